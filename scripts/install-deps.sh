@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Zestory need, only those missing.
+set -euo pipefail
+
+packages=(
+  make cmake g++ pkg-config
+  qt6-base-dev libgl-dev libgtest-dev libgmock-dev
+  fonts-liberation2
+  xvfb xauth
+  cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+  mtools
+)
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(libbenchmark-dev libsqlite3-dev)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

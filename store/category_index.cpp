@@ -1,0 +1,131 @@
+#include "store/category_index.h"
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "store/atomic_write.h"
+#include "store/file_layer.h"
+#include "store/node_list.h"
+#include "store/recovery.h"
+#include "store/store_paths.h"
+#include "store/store_state.h"
+
+namespace {
+
+NodeChain<CategoryNode> Chain() {
+    StoreState& s = Store();
+    return {s.CategoryList, s.CategoryTail, s.CategoryNodes};
+}
+
+std::string CategoryIndexPath() { return StorePath(kCategoryIndexName); }
+
+std::vector<char> CategoryIndexBytes() {
+    const StoreState& s = Store();
+    std::vector<char> bytes(2);
+    std::uint16_t count = 0;
+    for (CategoryNode* n = s.CategoryList; n && count < s.CategoryCount; n = n->Next) {
+        const char* rec = reinterpret_cast<const char*>(&n->Rec);
+        bytes.insert(bytes.end(), rec, rec + sizeof(CategoryRec));
+        ++count;
+    }
+    // Never claim more records than are written.
+    std::memcpy(bytes.data(), &count, sizeof count);
+    return bytes;
+}
+
+}  // namespace
+
+CategoryNode* AppendCategory() { return Chain().Insert(static_cast<int>(Store().CategoryNodes)); }
+
+CategoryNode* InsertCategory(int position) { return Chain().Insert(position); }
+
+void RemoveCategory(int position) {
+    auto chain = Chain();
+    CategoryNode* node = chain.At(position);
+    if (!node) return;
+    chain.Unlink(node);
+    delete node;
+}
+
+CategoryNode* GetCategory(int position) { return Chain().At(position); }
+
+int CategoryPosition(const CategoryNode* node) { return Chain().PositionOf(node); }
+
+bool WriteCategoryIndexNow() {
+    std::vector<char> bytes = CategoryIndexBytes();
+    const std::string path = CategoryIndexPath();
+    return ReplaceFileAtomically(path, WithExtension(path, kPlainWriteExtension), bytes.data(), bytes.size());
+}
+
+void SaveCategoryIndex() {
+    if (!WriteCategoryIndexNow()) return;
+    Chain().ReleaseAll();
+    Store().CurrentCategory = nullptr;
+}
+
+long RecipeRecordsOnDisk(const CategoryRec& rec) {
+    const std::string path = StorePath(FieldText(rec.IndexFile));
+    if (path.empty()) return -1;
+    std::int64_t size = FileSizeOf(path);
+    if (size < 0) return -1;
+    std::int64_t records = size / static_cast<std::int64_t>(sizeof(RecipeRec));
+    return records > kMaxRecipesPerCategory ? kMaxRecipesPerCategory : static_cast<long>(records);
+}
+
+CategoryLoadResult LoadCategoryIndex(const std::function<int(const char* name)>& place) {
+    StoreState& s = Store();
+    RecoverCategoryIndex();
+    std::string path = CategoryIndexPath();
+    if (!FileExists(path)) {
+        const std::uint16_t zero = 0;
+        s.CategoryCount = 0;
+        if (!WriteWholeFile(path, &zero, sizeof zero)) return CategoryLoadResult::CannotCreate;
+        SyncDirectory(DirectoryOf(path));
+    }
+    auto file = StoreFile::Open(path, OpenMode::Update);
+    if (!file) return CategoryLoadResult::CannotOpen;
+
+    std::int64_t size = file->Size();
+    std::vector<char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    std::size_t got = bytes.empty() ? 0 : file->Read(bytes.data(), bytes.size());
+    file->Close();
+
+    std::uint16_t count = 0;
+    if (got >= sizeof count) std::memcpy(&count, bytes.data(), sizeof count);
+    const std::size_t whole = got >= 2 ? (got - 2) / sizeof(CategoryRec) : 0;
+    s.CategoryCount = count;
+    if (whole < count) {
+        // A file cut short holds only its whole records.
+        s.CategoryCount = static_cast<std::uint16_t>(whole);
+        s.CategoriesChanged = 1;
+    }
+
+    for (std::uint16_t i = 0; i < s.CategoryCount; ++i) {
+        CategoryRec rec;
+        std::memcpy(&rec, bytes.data() + 2 + i * sizeof(CategoryRec), sizeof rec);
+        TerminateField(rec.Name);
+        TerminateField(rec.IndexFile);
+        TerminateField(rec.DataFile);
+        // The node is had before the name goes into the control, so the two never get out of step.
+        auto* node = new (std::nothrow) CategoryNode();
+        if (!node) {
+            s.CategoryCount = static_cast<std::uint16_t>(s.CategoryNodes);
+            return CategoryLoadResult::NoMemory;
+        }
+        node->Rec = rec;
+        Chain().LinkAt(node, place ? place(node->Rec.Name) : static_cast<int>(s.CategoryNodes));
+    }
+
+    // Bring every count in step with its index file: an index written just before a crash, or a file
+    // from elsewhere, wins over the count.
+    for (CategoryNode* n = s.CategoryList; n; n = n->Next) {
+        RecoverCategoryFiles(n->Rec);
+        long records = RecipeRecordsOnDisk(n->Rec);
+        if (records >= 0 && records != n->Rec.RecipeCount) {
+            n->Rec.RecipeCount = static_cast<std::uint16_t>(records);
+            s.CategoriesChanged = 1;
+        }
+    }
+    return CategoryLoadResult::Ok;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The one narrow door through which the store touches files. Every call counts as one operation, so
+// tests can make the Nth operation fail (once or from then on) or end the process right there.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+enum class OpenMode {
+    Read,      // existing file, read only ("rb")
+    Update,    // existing file, read and write ("r+b")
+    Create,    // create or truncate, write only ("wb")
+};
+
+class StoreFile {
+public:
+    ~StoreFile();
+    StoreFile(const StoreFile&) = delete;
+    StoreFile& operator=(const StoreFile&) = delete;
+
+    // Null when the file cannot be opened (or an injected fault says so).
+    static std::unique_ptr<StoreFile> Open(const std::string& path, OpenMode mode);
+
+    // Reads up to n bytes; returns how many arrived (short at the end of the file, 0 on error).
+    std::size_t Read(void* buffer, std::size_t n);
+    // Writes all n bytes or reports failure.
+    bool Write(const void* buffer, std::size_t n);
+    bool Seek(std::uint64_t offset);
+    bool SeekEnd();
+    std::int64_t Tell() const;
+    std::int64_t Size();
+    // Hands the data to the system and waits until it is on the medium.
+    bool Sync();
+    // Closing reports whether everything written got out.
+    bool Close();
+    bool Failed() const { return failed_; }
+
+private:
+    explicit StoreFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    int fd_;
+    std::string path_;
+    std::int64_t position_ = 0;
+    bool failed_ = false;
+};
+
+bool FileExists(const std::string& path);
+bool RemoveFile(const std::string& path);
+// Replaces `to` when it exists.
+bool RenameFile(const std::string& from, const std::string& to);
+// -1 when the file does not exist.
+std::int64_t FileSizeOf(const std::string& path);
+bool SyncDirectory(const std::string& dir);
+// The directory part of a path ("." for a bare name).
+std::string DirectoryOf(const std::string& path);
+
+// Test seam: what happens at the Nth counted operation (1-based).
+enum class FaultMode {
+    None,
+    FailOnce,        // operation N fails, later ones succeed
+    FailFromThenOn,  // operation N and every later one fail
+    DiskFull,        // writes from operation N on fail with "no space"; other operations succeed
+    Crash,           // the process ends at once at operation N, without closing anything
+    PowerCut,        // like Crash, but first every write not yet synced is undone, as after a power cut
+};
+
+struct FaultPlan {
+    FaultMode mode = FaultMode::None;
+    long at = 0;
+};
+
+inline constexpr int kCrashExitCode = 86;
+
+void SetFaultPlan(FaultPlan plan);
+void ClearFaultPlan();
+// Operations counted since the last SetFaultPlan/ClearFaultPlan.
+long CountedOperations();

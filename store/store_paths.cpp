@@ -1,0 +1,48 @@
+#include "store/store_paths.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include "store/store_state.h"
+
+std::string JoinPath(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    if (dir.back() == '/') return dir + name;
+    return dir + "/" + name;
+}
+
+bool IsBareFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name) {
+        if (c == '/' || c == '\\' || c == ':' || c == '\0') return false;
+    }
+    return true;
+}
+
+std::string FindInDirectory(const std::string& dir, const std::string& name) {
+    std::string exact = JoinPath(dir, name);
+    struct stat st;
+    if (::stat(exact.c_str(), &st) == 0) return exact;
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return exact;
+    std::string found;
+    while (dirent* e = ::readdir(d)) {
+        if (::strcasecmp(e->d_name, name.c_str()) == 0) {
+            found = e->d_name;
+            break;
+        }
+    }
+    ::closedir(d);
+    return found.empty() ? exact : JoinPath(dir, found);
+}
+
+std::string StorePath(const std::string& name) {
+    if (!IsBareFileName(name)) return std::string();
+    return FindInDirectory(Store().DataDir, name);
+}
+
+std::string WithExtension(const std::string& name, const std::string& extension) {
+    auto dot = name.find_last_of('.');
+    return (dot == std::string::npos ? name : name.substr(0, dot)) + extension;
+}
