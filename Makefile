@@ -24,5 +24,11 @@ test-sanitize: deps
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest $(CTEST_FLAGS)
 
+run: build
+	@mkdir -p demo
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "No display found: run it on a desktop, or under a virtual one with: xvfb-run -a make run"; exit 1; fi
+	cd demo && ../$(BUILD_DIR)/app/zestory
+
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR)

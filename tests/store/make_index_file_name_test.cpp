@@ -1,5 +1,7 @@
 #include "tests/store/store_fixture.h"
 
+#include <cctype>
+
 namespace {
 
 struct NameCase {
@@ -7,6 +9,11 @@ struct NameCase {
     std::vector<std::string> existing;
     const char* expected;
 };
+
+// Shown in test names and failure messages instead of the object's bytes.
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << '"' << c.name << "\" with " << c.existing.size() << " taken";
+}
 
 class MakeIndexFileNameTest : public StoreTest, public ::testing::WithParamInterface<NameCase> {};
 
@@ -19,6 +26,14 @@ std::vector<std::string> Range(const std::string& stem, int from, int to) {
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
+}
+
+// "3_Vegetables_11Taken": the case's number, its name made printable, how many names are taken.
+std::string NameCaseName(const ::testing::TestParamInfo<NameCase>& info) {
+    std::string name = std::to_string(info.index) + "_";
+    for (const char* c = info.param.name; *c; ++c)
+        name += (std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_');
+    return name + "_" + std::to_string(info.param.existing.size()) + "Taken";
 }
 
 TEST_P(MakeIndexFileNameTest, GivesTheFirstFreeName) {
@@ -58,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"..", {}, "__.idx"},
         // Past 999 the stem keeps shortening so the name stays 8.3.
         NameCase{"Soups", Join(Join(Join({"Soups.idx"}, Range("Soups", 0, 99)), Range("Soups", 100, 999)), {}),
-                 "Soup1000.idx"}));
+                 "Soup1000.idx"}),
+    NameCaseName);
 
 TEST_F(StoreTest, MakeIndexFileNameTestsTheGivenDirectory) {
     std::filesystem::create_directory(Path("export"));

@@ -1,0 +1,31 @@
+// Zestory's entry: one running copy per user; a second copy brings the first to the top and ends.
+#include <QWidget>
+
+#include "app/zestory_app.h"
+#include "app/zestory_win.h"
+#include "platform/shutdown_hook.h"
+#include "platform/single_instance.h"
+
+int main(int argc, char** argv) {
+    TZestoryApp App(argc, argv);
+
+    const QString instanceName = PerUserInstanceName("TZestoryWin");
+    SingleInstanceServer instance(instanceName);
+    if (!instance.Start([&App] {
+            TZestoryWin* win = App.GetZestoryWin();
+            if (!win || !win->GetWidget()) return;
+            QWidget* w = win->GetWidget();
+            if (w->isMinimized()) w->showNormal();
+            w->raise();
+            w->activateWindow();
+        })) {
+        SignalRunningInstance(instanceName);
+        return 0;
+    }
+
+    // Ending the desktop session or a SIGTERM saves the store as Exit does.
+    ShutdownHook hook([&App] {
+        if (TZestoryWin* win = App.GetZestoryWin(); win && win->IsWindow()) win->CmExit();
+    });
+    return App.Run();
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The main window: the category and recipe lists, the command buttons, the menu and the rules that
+// decide which commands can be used. The command handlers live with their commands (editing/,
+// search/, print/, transfer/, companions/); this class binds them.
+#include <string>
+
+#include "platform/button.h"
+#include "platform/frame_window.h"
+#include "platform/listbox.h"
+#include "platform/static.h"
+
+class TZestoryWin : public TFrameWindow {
+public:
+    TZestoryWin(TWindow* parent, const char* caption);
+    ~TZestoryWin() override;
+
+    const char* GetClassName() const override { return "TZestoryWin"; }
+    void SetupWindow() override;
+    void EvClose() override;
+    TCtlColor EvCtlColor(TWindow& control) override;
+    const TResponseTable& GetResponseTable() const override;
+
+    // Makes the category at `position` current and loads its recipes into the recipe list.
+    void SelectCategory(int position);
+    void CategorySelChange();
+    void RecipeSelChange();
+
+    // The shutdown sequence, whatever way the program is ended.
+    void CmExit();
+
+    // Category commands.
+    void CmAddCategory();
+    void CmDeleteCategory();
+    void CmEditCategory();
+    // Recipe commands.
+    void CmViewRecipe();
+    void CmAddRecipe();
+    void CmDeleteRecipe();
+    void CmEditRecipe();
+    void CmCopyRecipe();
+    void CmPrintRecipe();
+    LRESULT EvPrintRecipe(WPARAM, LPARAM);
+    // Search.
+    void CmSearchTitle();
+    void CmSearchIngredient();
+    // Transfer to and from other directories.
+    void CmSaveCategory();
+    void CmLoadCategory();
+    void CmSaveRecipe();
+    void CmLoadRecipe();
+    // Companions and About.
+    void CmRunVinmora();
+    void CmRunPlatrix();
+    void CmAbout();
+
+    // Command enablers.
+    void CeAddCategory(TCommandEnabler& ce);
+    void CeDeleteCategory(TCommandEnabler& ce);
+    void CeEditCategory(TCommandEnabler& ce);
+    void CeViewRecipe(TCommandEnabler& ce);
+    void CeAddRecipe(TCommandEnabler& ce);
+    void CeDeleteRecipe(TCommandEnabler& ce);
+    void CeEditRecipe(TCommandEnabler& ce);
+    void CeCopyRecipe(TCommandEnabler& ce);
+    void CePrintRecipe(TCommandEnabler& ce);
+    void CeSearchTitle(TCommandEnabler& ce);
+    void CeSearchIngredient(TCommandEnabler& ce);
+    void CeSaveCategory(TCommandEnabler& ce);
+    void CeLoadCategory(TCommandEnabler& ce);
+    void CeSaveRecipe(TCommandEnabler& ce);
+    void CeLoadRecipe(TCommandEnabler& ce);
+    void CeRunVinmora(TCommandEnabler& ce);
+    void CeRunPlatrix(TCommandEnabler& ce);
+
+    // Enables or disables the recipe list and the five recipe buttons that need a recipe
+    // (View, Delete, Edit, Copy, Print); Add Recipe is not touched.
+    void EnableRecipeControls(bool enable);
+    // The controls of a window without categories: only Exit and Add Category can be used.
+    void EnterNoCategoriesState();
+    // After Add Category or Load Category made the first category: the category controls come on.
+    void EnableCategoryControls();
+
+    // The program's directory (the parent of "recipes"), whole, however long.
+    const std::string& GetStartDir() const { return StartDir; }
+
+    // The child controls, in the order they are created.
+    TButton* ExitButton;
+    TStatic* CategoriesLabel;
+    TListBox* CategoryListBox;
+    TButton* AddCategoryButton;
+    TButton* DeleteCategoryButton;
+    TButton* EditCategoryButton;
+    TStatic* RecipesLabel;
+    TListBox* RecipeListBox;
+    TButton* ViewRecipeButton;
+    TButton* AddRecipeButton;
+    TButton* DeleteRecipeButton;
+    TButton* EditRecipeButton;
+    TButton* CopyRecipeButton;
+    TButton* PrintRecipeButton;
+
+private:
+    void ReadStartDir();
+    void ShowError(const char* text);
+
+    std::string StartDir;
+    // A start-up message left the category list out of step: nothing but Exit may run.
+    bool StartupFailed = false;
+    // The current category's index could not be read: no recipe command may work on it.
+    bool RecipesUnreadable = false;
+    bool ShutDown = false;
+};

@@ -1,0 +1,40 @@
+#pragma once
+// Push buttons (plain and the custom bitmap "BorBtn" kind) and automatic radio buttons.
+// A click reaches the parent as BN_CLICKED, which its table can bind with EvCommand(id, ...).
+#include "platform/control.h"
+
+class TButton : public TControl {
+public:
+    TButton(TWindow* parent, int id, const char* text, int x, int y, int w, int h, bool isDefault = false);
+    explicit TButton(TWindow* parent, int resourceId);
+
+    // Presses the button as the user would (nothing happens while it is disabled).
+    void Click();
+    bool IsDefault() const;
+
+    const char* GetClassName() const override { return "TButton"; }
+
+protected:
+    QWidget* CreateWidget(QWidget* parentWidget) override;
+    void ApplyCtlColor(const TCtlColor& colours) override;
+};
+
+// Automatic radio button: a click checks it and unchecks the others of its group. A group runs
+// from a control with WS_GROUP (or the first control) to the next control with WS_GROUP.
+class TRadioButton : public TControl {
+public:
+    TRadioButton(TWindow* parent, int id, const char* text, int x, int y, int w, int h);
+    explicit TRadioButton(TWindow* parent, int resourceId);
+
+    int GetCheck() const;  // BF_CHECKED or BF_UNCHECKED
+    void SetCheck(int state);
+    void Check() { SetCheck(BF_CHECKED); }
+    void Uncheck() { SetCheck(BF_UNCHECKED); }
+    void Click();
+
+    const char* GetClassName() const override { return "TRadioButton"; }
+
+protected:
+    QWidget* CreateWidget(QWidget* parentWidget) override;
+    void ApplyCtlColor(const TCtlColor& colours) override;
+};

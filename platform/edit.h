@@ -1,0 +1,44 @@
+#pragma once
+// Edit fields, single-line or multi-line (ES_MULTILINE). The program exchanges Windows-1252 bytes
+// with them; a multi-line field's text uses CR LF line breaks towards the program (LF inside the
+// widget). Limits count characters as the old controls did: a line break counts two. Characters the
+// code page cannot hold cannot be typed or pasted in. Every change, by the user or by SetText,
+// raises EN_CHANGE. Tab leaves a multi-line field; Enter is a new line there only with
+// ES_WANTRETURN, otherwise (and in single-line fields) Enter presses the dialog's default button.
+#include "platform/control.h"
+
+// The limit a field has until LimitText sets another (the old controls' default).
+inline constexpr int kDefaultEditLimit = 30000;
+
+class TEdit : public TControl {
+public:
+    TEdit(TWindow* parent, int id, const char* text, int x, int y, int w, int h, int textLimit = 0,
+          bool multiline = false);
+    TEdit(TWindow* parent, int resourceId, int textLimit = 0);
+
+    // Characters the user can enter (0: the default limit). Text set by the program is not cut.
+    void LimitText(int limit);
+    int GetLimit() const { return Limit; }
+
+    // Copies at most size-1 bytes (CR LF line breaks) and a NUL; returns the bytes copied.
+    int GetText(char* buffer, int size) const;
+    void SetText(const char* text);
+    void Clear() { SetText(""); }
+    // Length as the program sees it (a line break counts two).
+    int GetTextLen() const;
+    bool IsMultiLine() const;
+    void SetReadOnly(bool readOnly);
+    bool IsReadOnly() const;
+    void SetSelection(int start, int end);
+
+    const char* GetClassName() const override { return "TEdit"; }
+
+protected:
+    QWidget* CreateWidget(QWidget* parentWidget) override;
+    void WidgetReleased() override;
+
+private:
+    void ChangedByWidget();
+    int Limit = kDefaultEditLimit;
+    bool Setting = false;
+};

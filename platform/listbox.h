@@ -1,0 +1,55 @@
+#pragma once
+// List boxes. A sorted list (LBS_SORT) places each added string after every entry that compares
+// less or equal without regard to case (binary search) and reports the 0-based position; strings
+// inserted at a position stay there even in a sorted list. Selection changes made by the user reach
+// the parent as LBN_SELCHANGE (also a click on the selected entry) and double clicks as LBN_DBLCLK,
+// when the list has LBS_NOTIFY. Changes made by the program notify nothing.
+#include <vector>
+
+#include "platform/control.h"
+
+class TListBox : public TControl {
+public:
+    // Made by code: LBS_STANDARD (notify, sorted, border, vertical scroll bar), single selection.
+    TListBox(TWindow* parent, int id, int x, int y, int w, int h);
+    explicit TListBox(TWindow* parent, int resourceId);
+
+    // Sorted lists: inserted in order, the position reported. Unsorted: appended. -1 on failure.
+    int AddString(const char* text);
+    // At index (-1: at the end), whatever the sort style; returns the position.
+    int InsertString(const char* text, int index);
+    // Returns the number of entries left, or LB_ERR for a bad index.
+    int DeleteString(int index);
+    void ClearList();
+    int GetCount() const;
+    // Copies at most size-1 bytes and a NUL; returns the length copied or LB_ERR.
+    int GetString(char* buffer, int size, int index) const;
+    int GetStringLen(int index) const;
+    // The first entry after startIndex (-1: from the top, wrapping round) that begins with text,
+    // without regard to case; LB_ERR when none does.
+    int FindString(const char* text, int startIndex = -1) const;
+
+    // Single selection. SetSelIndex(-1) selects nothing; returns LB_ERR for a bad index.
+    int GetSelIndex() const;
+    int SetSelIndex(int index);
+
+    // Multiple selection (LBS_MULTIPLESEL / LBS_EXTENDEDSEL).
+    bool IsMultipleSel() const;
+    int GetSelCount() const;
+    std::vector<int> GetSelIndexes() const;             // ascending
+    int GetSelIndexes(int* indexes, int maxCount) const;  // returns how many were stored
+    bool GetSel(int index) const;
+    int SetSel(int index, bool select);                 // index -1: every entry
+    int SetSelItemRange(bool select, int first, int last);
+
+    // Tab stops for entries like "a\tb", in dialog units of the list's own font (LBS_USETABSTOPS is
+    // implied). Without any, tabs stop every 32 dialog units.
+    bool SetTabStops(int count, const int* tabs);
+
+    const char* GetClassName() const override { return "TListBox"; }
+
+protected:
+    QWidget* CreateWidget(QWidget* parentWidget) override;
+    void ApplyCtlColor(const TCtlColor& colours) override;
+    void WidgetReleased() override;
+};

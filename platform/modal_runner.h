@@ -1,0 +1,22 @@
+#pragma once
+// The seam through which every modal run passes: TDialog::Execute and MessageBox call the current
+// runner. The default runs the real modal loop and QMessageBox; tests install a script
+// (platform/test_script.h) that drives dialogs and answers messages without a screen.
+#include <string>
+
+class TDialog;
+class TWindow;
+
+class ModalRunner {
+public:
+    virtual ~ModalRunner() = default;
+    // The dialog exists and its SetupWindow has run; returns the dialog's result.
+    virtual int RunDialog(TDialog& dialog) = 0;
+    // text and caption are Windows-1252 bytes; flags MB_*; returns IDOK, IDCANCEL, IDYES or IDNO.
+    virtual int ShowMessage(TWindow* owner, const std::string& text, const std::string& caption,
+                            unsigned flags) = 0;
+};
+
+ModalRunner& CurrentModalRunner();
+// Installs a runner (nullptr: the default one) and returns the one installed before.
+ModalRunner* SetModalRunner(ModalRunner* runner);

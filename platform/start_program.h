@@ -1,0 +1,7 @@
+#pragma once
+// Starts another program without waiting for it and without a shell: the path is the program
+// itself, passed as one argument, so blanks and shell characters in it mean nothing special.
+// The program inherits the current directory. Returns whether it started.
+#include <QString>
+
+bool StartProgram(const QString& hostPath);

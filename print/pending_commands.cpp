@@ -1,0 +1,3 @@
+// Temporary definition until the printout lands.
+#include "app/zestory_win.h"
+void TZestoryWin::CmPrintRecipe() {}

@@ -1,0 +1,5 @@
+#pragma once
+#include "platform/menu.h"
+
+// Menu resource 1 of the main window.
+const TMenuData& MainMenu();

@@ -1,0 +1,5 @@
+#pragma once
+#include <QIcon>
+
+// The program's icon "RCPICON".
+QIcon RcpIcon();

@@ -1,0 +1,4 @@
+// Temporary definitions until the search lands.
+#include "app/zestory_win.h"
+void TZestoryWin::CmSearchTitle() {}
+void TZestoryWin::CmSearchIngredient() {}

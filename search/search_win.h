@@ -1,0 +1,50 @@
+#pragma once
+// The progress window of long operations: a caption naming the operation, a gauge with the share
+// done, and a Cancel button that clears ProgressRunning and closes the window.
+//
+//   ProgressRunning = 1;
+//   TSearchWin progress(mainWindow, "Saving Categories");
+//   progress.Create();
+//   progress.SetTotal(steps);
+//   for (...) { if (!ProgressRunning) break; ...; progress.SetProgress(++done); }
+//   if (ProgressRunning) progress.Destroy();
+#include <cstdint>
+
+#include "platform/button.h"
+#include "platform/frame_window.h"
+
+// Set by a long operation before it opens the progress window; cleared only by Cancel.
+extern std::int16_t ProgressRunning;
+
+class TStat : public TFrameWindow {
+public:
+    explicit TStat(TWindow* parent);
+    const char* GetClassName() const override { return "TStat"; }
+    // Counts are 32-bit: a search can run over more recipes than 16 bits hold.
+    void SetValue(std::int32_t value, std::int32_t total);
+    void Paint(QPainter& dc, bool erase, const QRect& rect) override;
+    TCtlColor EvCtlColor(TWindow& control) override;
+
+    std::int32_t Percent = 0;
+    std::int32_t Total = 0;
+    std::int32_t Value = 0;
+};
+
+class TSearchWin : public TFrameWindow {
+public:
+    TSearchWin(TWindow* parent, const char* caption);
+    ~TSearchWin() override;
+    const char* GetClassName() const override { return "TSearchRcpWin"; }
+    void SetupWindow() override;
+    const TResponseTable& GetResponseTable() const override;
+    TCtlColor EvCtlColor(TWindow& control) override;
+
+    void SetTotal(std::int32_t total);
+    void SetProgress(std::int32_t done);
+    void CmCancel();
+
+    TButton* CancelButton;
+    TStat* Gauge;
+    struct { std::int16_t left, top, right, bottom; } GaugeRect{};
+    std::int32_t Total = 0;
+};

@@ -1,0 +1,114 @@
+// The two linked lists: inserting, appending, removing and moving nodes keeps both directions of links,
+// the tail and the positions right.
+#include <functional>
+
+#include "tests/store/store_fixture.h"
+#include "tests/store/store_image.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+void Name(CategoryNode* n, const char* name) { SetField(n->Rec.Name, name); }
+void Name(RecipeNode* n, const char* title) { SetField(n->Rec.Title, title); }
+
+struct ListCase {
+    const char* name;
+    Names start;
+    std::function<void()> op;
+    Names expected;
+};
+
+class ListTest : public StoreTest {};
+
+TEST_F(ListTest, CategoryListOperations) {
+    const ListCase cases[] = {
+        {"insert into empty list", {}, [] { Name(InsertCategory(0), "X"); }, {"X"}},
+        {"insert at head", {"A", "B"}, [] { Name(InsertCategory(0), "X"); }, {"X", "A", "B"}},
+        {"insert in the middle", {"A", "B"}, [] { Name(InsertCategory(1), "X"); }, {"A", "X", "B"}},
+        {"insert at the end", {"A", "B"}, [] { Name(InsertCategory(2), "X"); }, {"A", "B", "X"}},
+        {"append to empty list", {}, [] { Name(AppendCategory(), "X"); }, {"X"}},
+        {"append", {"A", "B"}, [] { Name(AppendCategory(), "X"); }, {"A", "B", "X"}},
+        {"remove the only node", {"A"}, [] { RemoveCategory(0); }, {}},
+        {"remove head", {"A", "B", "C"}, [] { RemoveCategory(0); }, {"B", "C"}},
+        {"remove middle", {"A", "B", "C"}, [] { RemoveCategory(1); }, {"A", "C"}},
+        {"remove tail", {"A", "B", "C"}, [] { RemoveCategory(2); }, {"A", "B"}},
+        {"append after removing the tail", {"A", "B", "C"},
+         [] { RemoveCategory(2); Name(AppendCategory(), "X"); }, {"A", "B", "X"}},
+        {"insert at head after removing the head", {"A", "B"},
+         [] { RemoveCategory(0); Name(InsertCategory(0), "X"); }, {"X", "B"}},
+        {"insert at the end of a long list", {"A", "B", "C", "D", "E", "F"},
+         [] { Name(InsertCategory(5), "X"); }, {"A", "B", "C", "D", "E", "X", "F"}},
+    };
+    for (const ListCase& c : cases) {
+        ResetStore(dir_);
+        for (const std::string& s : c.start) Name(AppendCategory(), s.c_str());
+        c.op();
+        EXPECT_EQ(CategoryNames(), c.expected) << c.name;
+        EXPECT_EQ(CategoryChainProblems(), "") << c.name;
+        for (std::size_t k = 0; k < c.expected.size(); ++k) {
+            CategoryNode* n = GetCategory(static_cast<int>(k));
+            ASSERT_NE(n, nullptr) << c.name << " position " << k;
+            EXPECT_EQ(n->Rec.Name, c.expected[k]) << c.name << " position " << k;
+            EXPECT_EQ(CategoryPosition(n), static_cast<int>(k)) << c.name;
+        }
+        EXPECT_EQ(Store().CategoryList == nullptr, c.expected.empty()) << c.name;
+    }
+}
+
+TEST_F(ListTest, RecipeListOperations) {
+    const ListCase cases[] = {
+        {"insert into empty list", {}, [] { Name(InsertRecipe(0), "X"); }, {"X"}},
+        {"insert at head", {"A", "B"}, [] { Name(InsertRecipe(0), "X"); }, {"X", "A", "B"}},
+        {"insert in the middle", {"A", "B"}, [] { Name(InsertRecipe(1), "X"); }, {"A", "X", "B"}},
+        {"insert at the end", {"A", "B"}, [] { Name(InsertRecipe(2), "X"); }, {"A", "B", "X"}},
+        {"append", {"A", "B"}, [] { Name(AppendRecipe(), "X"); }, {"A", "B", "X"}},
+        {"move first to last", {"A", "B", "C"}, [] { MoveRecipe(0, 2); }, {"B", "C", "A"}},
+        {"move last to first", {"A", "B", "C"}, [] { MoveRecipe(2, 0); }, {"C", "A", "B"}},
+        {"move first to middle", {"A", "B", "C"}, [] { MoveRecipe(0, 1); }, {"B", "A", "C"}},
+        {"move middle to last", {"A", "B", "C"}, [] { MoveRecipe(1, 2); }, {"A", "C", "B"}},
+        {"swap two", {"A", "B"}, [] { MoveRecipe(1, 0); }, {"B", "A"}},
+        {"append after moving the tail away", {"A", "B", "C"},
+         [] { MoveRecipe(2, 0); Name(AppendRecipe(), "X"); }, {"C", "A", "B", "X"}},
+    };
+    for (const ListCase& c : cases) {
+        ResetStore(dir_);
+        for (const std::string& s : c.start) Name(AppendRecipe(), s.c_str());
+        c.op();
+        EXPECT_EQ(RecipeTitles(), c.expected) << c.name;
+        EXPECT_EQ(RecipeChainProblems(), "") << c.name;
+        for (std::size_t k = 0; k < c.expected.size(); ++k) {
+            RecipeNode* n = GetRecipe(static_cast<int>(k));
+            ASSERT_NE(n, nullptr) << c.name << " position " << k;
+            EXPECT_EQ(n->Rec.Title, c.expected[k]) << c.name << " position " << k;
+            EXPECT_EQ(RecipePosition(n), static_cast<int>(k)) << c.name;
+        }
+    }
+}
+
+TEST_F(ListTest, MovingKeepsTheNodeItself) {
+    for (const char* t : {"A", "B", "C"}) Name(AppendRecipe(), t);
+    RecipeNode* a = GetRecipe(0);
+    MoveRecipe(0, 2);
+    EXPECT_EQ(GetRecipe(2), a);
+}
+
+TEST_F(ListTest, GetRecipeReachesEveryPositionAndANegativeOneGivesTheHead) {
+    const Names titles = {"A", "B", "C", "D", "E", "F", "G"};
+    for (const std::string& t : titles) Name(AppendRecipe(), t.c_str());
+    for (int k = 0; k < static_cast<int>(titles.size()); ++k) EXPECT_EQ(GetRecipe(k)->Rec.Title, titles[k]) << k;
+    EXPECT_EQ(GetRecipe(-1), Store().RecipeList);
+    EXPECT_EQ(GetRecipe(-100), Store().RecipeList);
+}
+
+TEST_F(ListTest, NewNodesAreZeroFilled) {
+    Name(AppendRecipe(), "A");
+    RecipeNode* r = InsertRecipe(0);
+    CategoryNode* c = InsertCategory(0);
+    const RecipeRec zeroRecipe{};
+    const CategoryRec zeroCategory{};
+    EXPECT_EQ(std::memcmp(&r->Rec, &zeroRecipe, sizeof zeroRecipe), 0);
+    EXPECT_EQ(std::memcmp(&c->Rec, &zeroCategory, sizeof zeroCategory), 0);
+}
+
+}  // namespace
