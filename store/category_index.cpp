@@ -18,7 +18,7 @@ NodeChain<CategoryNode> Chain() {
     return {s.CategoryList, s.CategoryTail, s.CategoryNodes};
 }
 
-std::string CategoryIndexPath() { return StorePath(kCategoryIndexName); }
+std::string CategoryIndexPath() { return DataDirPath(kCategoryIndexName); }
 
 std::vector<char> CategoryIndexBytes() {
     const StoreState& s = Store();
@@ -65,6 +65,7 @@ void SaveCategoryIndex() {
 }
 
 long RecipeRecordsOnDisk(const CategoryRec& rec) {
+    if (!CategoryFilesUsable(rec)) return -1;
     const std::string path = StorePath(FieldText(rec.IndexFile));
     if (path.empty()) return -1;
     std::int64_t size = FileSizeOf(path);

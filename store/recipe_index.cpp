@@ -110,21 +110,23 @@ struct NewBlock {
 // `records` receives the resulting records in list order; `extraOffset` where the new block went.
 bool Compact(const RecipeNode* skip, const NewBlock* extra, const RecipeNode* extraNode, int extraPosition,
              std::vector<RecipeRec>& records, std::uint32_t& extraOffset) {
+    if (!CategoryFilesUsable(Store().CurrentCategory->Rec)) return false;
     const std::string dataName = CurrentDataName();
     const std::string indexName = CurrentIndexName();
     const std::string dataPath = StorePath(dataName);
     const std::string indexPath = StorePath(indexName);
     if (dataPath.empty() || indexPath.empty()) return false;
-    const std::string tempPath = StorePath(WithExtension(dataName, kCompactionExtension));
-    const std::string pendingPath = StorePath(WithExtension(indexName, kPendingIndexExtension));
+    const std::string tempPath = DataDirPath(WithExtension(dataName, kCompactionExtension));
+    const std::string pendingPath = DataDirPath(WithExtension(indexName, kPendingIndexExtension));
 
     auto out = StoreFile::Open(tempPath, OpenMode::Create);
     if (!out) return false;
     auto in = StoreFile::Open(dataPath, OpenMode::Read);
     auto fail = [&] {
         out.reset();
-        RemoveFile(tempPath);
+        // Pending index first: a pending index without the new data file would be rolled forward.
         RemoveFile(pendingPath);
+        RemoveFile(tempPath);
         return false;
     };
     if (!in) return fail();
@@ -221,6 +223,8 @@ RecipeNode* ReplaceRecipeText(int position, int newPosition, const char* title, 
     StoreState& s = Store();
     RecipeNode* node = Chain().At(position);
     if (!s.CurrentCategory || !node) return nullptr;
+    // Counted without the node itself, the new position lies in 0..nodes-1.
+    newPosition = std::clamp(newPosition, 0, static_cast<int>(s.RecipeNodes) - 1);
     RecipeNode edited = *node;
     SetField(edited.Rec.Title, title);
     NewBlock extra{ingredients, ingredientsLen, directions, directionsLen};
@@ -237,14 +241,14 @@ RecipeNode* ReplaceRecipeText(int position, int newPosition, const char* title, 
 
 bool WriteRecipeIndexNow() {
     StoreState& s = Store();
-    if (!s.CurrentCategory) return false;
+    if (!s.CurrentCategory || !CategoryFilesUsable(s.CurrentCategory->Rec)) return false;
     const std::string indexName = CurrentIndexName();
     const std::string path = StorePath(indexName);
     if (path.empty()) return false;
     // A compaction whose index did not get into place must be finished before a newer index is written.
     RecoverCategoryFiles(s.CurrentCategory->Rec);
     std::vector<char> bytes = IndexBytes(s.CurrentCategory->Rec.RecipeCount);
-    return ReplaceFileAtomically(path, StorePath(WithExtension(indexName, kPlainWriteExtension)),
+    return ReplaceFileAtomically(path, DataDirPath(WithExtension(indexName, kPlainWriteExtension)),
                                  bytes.data(), bytes.size());
 }
 
@@ -259,6 +263,7 @@ RecipeLoadResult LoadRecipeIndex(const std::function<int(const char* title)>& pl
     StoreState& s = Store();
     if (!s.CurrentCategory) return RecipeLoadResult::CannotOpen;
     CategoryRec& category = s.CurrentCategory->Rec;
+    if (!CategoryFilesUsable(category)) return RecipeLoadResult::CannotOpen;
     RecoverCategoryFiles(category);
     const std::string path = StorePath(FieldText(category.IndexFile));
     if (path.empty()) return RecipeLoadResult::CannotOpen;

@@ -7,14 +7,14 @@
 
 namespace {
 std::string StemFile(const std::string& name, const char* extension) {
-    return StorePath(WithExtension(name, extension));
+    return DataDirPath(WithExtension(name, extension));
 }
 }  // namespace
 
 void RecoverCategoryFiles(const CategoryRec& rec) {
     const std::string indexName = FieldText(rec.IndexFile);
     const std::string dataName = FieldText(rec.DataFile);
-    if (!IsBareFileName(indexName) || !IsBareFileName(dataName)) return;
+    if (!CategoryFilesUsable(rec)) return;
 
     const std::string plainTemp = StemFile(indexName, kPlainWriteExtension);
     if (FileExists(plainTemp)) RemoveFile(plainTemp);
@@ -24,8 +24,10 @@ void RecoverCategoryFiles(const CategoryRec& rec) {
     const bool hasPending = FileExists(pending);
     const bool hasNewData = FileExists(newData);
     if (hasPending && hasNewData) {
-        RemoveFile(newData);
+        // The pending index goes first: left alone it would be rolled forward over the old data file.
         RemoveFile(pending);
+        SyncDirectory(DirectoryOf(pending));
+        RemoveFile(newData);
     } else if (hasPending) {
         if (RenameFile(pending, StorePath(indexName))) SyncDirectory(DirectoryOf(pending));
     } else if (hasNewData) {
@@ -34,6 +36,6 @@ void RecoverCategoryFiles(const CategoryRec& rec) {
 }
 
 void RecoverCategoryIndex() {
-    const std::string temp = StorePath(WithExtension(kCategoryIndexName, kPlainWriteExtension));
+    const std::string temp = DataDirPath(WithExtension(kCategoryIndexName, kPlainWriteExtension));
     if (FileExists(temp)) RemoveFile(temp);
 }

@@ -4,6 +4,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include "store/atomic_write.h"
 #include "store/store_state.h"
 
 std::string JoinPath(const std::string& dir, const std::string& name) {
@@ -37,7 +38,26 @@ std::string FindInDirectory(const std::string& dir, const std::string& name) {
     return found.empty() ? exact : JoinPath(dir, found);
 }
 
+bool IsRecordFileName(const std::string& name) {
+    if (!IsBareFileName(name) || ::strcasecmp(name.c_str(), kCategoryIndexName) == 0) return false;
+    auto dot = name.find_last_of('.');
+    if (dot == std::string::npos) return true;
+    const char* extension = name.c_str() + dot;
+    for (const char* own : {kPlainWriteExtension, kPendingIndexExtension, kCompactionExtension})
+        if (::strcasecmp(extension, own) == 0) return false;
+    return true;
+}
+
+bool CategoryFilesUsable(const CategoryRec& rec) {
+    return IsRecordFileName(FieldText(rec.IndexFile)) && IsRecordFileName(FieldText(rec.DataFile));
+}
+
 std::string StorePath(const std::string& name) {
+    if (!IsRecordFileName(name)) return std::string();
+    return FindInDirectory(Store().DataDir, name);
+}
+
+std::string DataDirPath(const std::string& name) {
     if (!IsBareFileName(name)) return std::string();
     return FindInDirectory(Store().DataDir, name);
 }

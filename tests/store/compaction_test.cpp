@@ -153,6 +153,23 @@ TEST_F(CompactionTest, BlocksNoRecordRefersToDisappear) {
     EXPECT_EQ(CurrentRecipes(), (std::vector<Recipe>{kApple, kCorn}));
 }
 
+// Files from a FAT medium carry upper-case names: the compaction replaces them instead of adding others.
+TEST_F(CompactionTest, CompactingUpperCaseFilesReplacesThem) {
+    WriteStoreFiles(dir_, {{"Soups", kThree}});
+    std::filesystem::rename(Path("Soups.idx"), Path("SOUPS.IDX"));
+    std::filesystem::rename(Path("Soups.rcp"), Path("SOUPS.RCP"));
+    ASSERT_TRUE(OpenStore(dir_));
+    ASSERT_TRUE(SelectCategoryAt(0));
+    ASSERT_EQ(DeleteRecipe(0), 0);
+    ASSERT_NE(ReplaceRecipeText(0, 0, "Bean stew", "beans", 5, "Stew.", 5), nullptr);
+    EXPECT_EQ(FileNames(SnapshotDir(dir_)), (std::vector<std::string>{"SOUPS.IDX", "SOUPS.RCP", "category.idx"}));
+    const Recipe stew{"Bean stew", "beans", "Stew."};
+    EXPECT_EQ(ReadText("SOUPS.RCP"), BlockOf(kCorn) + BlockOf(stew));
+    std::vector<std::string> problems;
+    EXPECT_EQ(ReopenStore(dir_, problems), (StoreImage{{"Soups", {stew, kCorn}}}));
+    EXPECT_EQ(problems, std::vector<std::string>{});
+}
+
 TEST_F(CompactionTest, DeletingRefusesWhatItCannotDo) {
     struct Case {
         const char* name;

@@ -1,0 +1,166 @@
+// Reading the store: counts follow the files, leftovers of interrupted writes are resolved, and nodes go
+// where the list control put their names.
+#include <strings.h>
+
+#include "tests/store/store_fixture.h"
+#include "tests/store/store_image.h"
+
+namespace {
+
+std::vector<RecordSpec> Records(int n) {
+    std::vector<RecordSpec> r;
+    for (int i = 0; i < n; ++i) r.push_back({"Recipe " + std::to_string(i), 0, 0, 0});
+    return r;
+}
+
+// A stand-in for a sorted list box: adds a string where a case-insensitive comparison puts it.
+struct SortedList {
+    std::vector<std::string> items;
+    int Add(const char* s) {
+        auto at = std::upper_bound(items.begin(), items.end(), std::string(s), [](const std::string& a, const std::string& b) {
+            return ::strcasecmp(a.c_str(), b.c_str()) < 0;
+        });
+        int position = static_cast<int>(at - items.begin());
+        items.insert(at, s);
+        return position;
+    }
+};
+
+class LoadTest : public StoreTest {};
+
+struct CountCase {
+    const char* name;
+    std::uint16_t declared;
+    int records;            // whole records in the index file; -1: no index file
+    std::size_t extraBytes;  // a partial record behind them
+    std::uint16_t expected;
+    bool changed;
+};
+
+TEST_F(LoadTest, RecipeCountsFollowTheIndexFilesAtStartUp) {
+    const CountCase cases[] = {
+        {"in step", 2, 2, 0, 2, false},
+        {"index holds more", 1, 3, 0, 3, true},
+        {"index holds fewer", 5, 2, 0, 2, true},
+        {"count 0 with records", 0, 2, 0, 2, true},
+        {"partial record", 3, 2, 50, 2, true},
+        {"only a partial record", 1, 0, 127, 0, true},
+        {"no index file", 4, -1, 0, 4, false},
+    };
+    for (const CountCase& c : cases) {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directory(dir_);
+        WriteBytes("category.idx", CategoryIndexBytes({{"Pies", "Pies.idx", "Pies.rcp", 0},
+                                                       {"Soups", "Soups.idx", "Soups.rcp", c.declared}}));
+        WriteText("Pies.idx", "");
+        WriteText("Pies.rcp", "");
+        WriteText("Soups.rcp", "");
+        if (c.records >= 0) WriteBytes("Soups.idx", Concat({RecipeIndexBytes(Records(c.records)), Bytes(c.extraBytes, 'z')}));
+
+        ASSERT_TRUE(OpenStore(dir_)) << c.name;
+        EXPECT_EQ(GetCategory(1)->Rec.RecipeCount, c.expected) << c.name;
+        EXPECT_EQ(Store().CategoriesChanged, c.changed ? 1 : 0) << c.name;
+        if (c.records < 0) {
+            EXPECT_FALSE(SelectCategoryAt(1)) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(SelectCategoryAt(1)) << c.name;
+        EXPECT_EQ(Store().RecipeNodes, c.expected) << c.name;
+        // Writing back gives an index of whole records again.
+        ASSERT_TRUE(WriteRecipeIndexNow());
+        EXPECT_EQ(ReadBytes("Soups.idx"), RecipeIndexBytes(Records(c.expected))) << c.name;
+    }
+}
+
+TEST_F(LoadTest, AnIndexChangedAfterStartUpIsCountedWhenRead) {
+    WriteStoreFiles(dir_, {{"Soups", {{"Leek", "a", "b"}}}});
+    ASSERT_TRUE(OpenStore(dir_));
+    ASSERT_EQ(Store().CategoriesChanged, 0);
+    WriteBytes("Soups.idx", RecipeIndexBytes({{"Leek", 0, 1, 1}, {"Leek again", 0, 1, 1}}));
+    ASSERT_TRUE(SelectCategoryAt(0));
+    EXPECT_EQ(Store().CurrentCategory->Rec.RecipeCount, 2);
+    EXPECT_EQ(Store().RecipeNodes, 2u);
+    EXPECT_EQ(Store().CategoriesChanged, 1);
+}
+
+TEST_F(LoadTest, ACategoryIndexShorterThanItsCountYieldsItsWholeRecords) {
+    const Bytes full = CategoryIndexBytes({{"A", "A.idx", "A.rcp", 0}, {"B", "B.idx", "B.rcp", 0}}, 3);
+    WriteBytes("category.idx", Concat({full, Bytes(100, 'C')}));
+    ASSERT_TRUE(OpenStore(dir_));
+    EXPECT_EQ(Store().CategoryCount, 2);
+    EXPECT_EQ(CategoryNames(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(Store().CategoriesChanged, 1);
+    EXPECT_EQ(CategoryChainProblems(), "");
+}
+
+TEST_F(LoadTest, NodesGoWhereTheListControlPutsTheirNames) {
+    // The file's order is not the control's: node k must still be the name at position k of the control.
+    WriteBytes("category.idx", CategoryIndexBytes({{"soups", "soups.idx", "soups.rcp", 3},
+                                                   {"Breads", "Breads.idx", "Breads.rcp", 0},
+                                                   {"apples", "apples.idx", "apples.rcp", 0}}));
+    WriteBytes("soups.idx", RecipeIndexBytes({{"leek", 0, 0, 0}, {"Bean", 0, 0, 0}, {"apple", 0, 0, 0}}));
+    WriteText("soups.rcp", "");
+    ResetStore(dir_);
+    SortedList categories;
+    ASSERT_EQ(LoadCategoryIndex([&](const char* name) { return categories.Add(name); }), CategoryLoadResult::Ok);
+    EXPECT_EQ(CategoryNames(), categories.items);
+    EXPECT_EQ(CategoryNames(), (std::vector<std::string>{"apples", "Breads", "soups"}));
+    EXPECT_EQ(CategoryChainProblems(), "");
+
+    Store().CurrentCategory = GetCategory(2);
+    SortedList recipes;
+    ASSERT_EQ(LoadRecipeIndex([&](const char* title) { return recipes.Add(title); }), RecipeLoadResult::Ok);
+    EXPECT_EQ(RecipeTitles(), (std::vector<std::string>{"apple", "Bean", "leek"}));
+    EXPECT_EQ(RecipeTitles(), recipes.items);
+    EXPECT_EQ(RecipeChainProblems(), "");
+
+    // A control that puts every name first gives the file's order reversed.
+    SaveRecipeIndex(0);
+    ASSERT_EQ(LoadRecipeIndex([](const char*) { return 0; }), RecipeLoadResult::Ok);
+    EXPECT_EQ(RecipeTitles(), (std::vector<std::string>{"apple", "Bean", "leek"}));
+    SaveRecipeIndex(0);
+    ASSERT_EQ(LoadRecipeIndex([](const char*) { return 1000; }), RecipeLoadResult::Ok);
+    EXPECT_EQ(RecipeTitles(), (std::vector<std::string>{"leek", "Bean", "apple"}));
+}
+
+const Recipe kLeek{"Leek soup", "2 leeks", "Sweat, then simmer."};
+const Recipe kBean{"Bean soup", "beans", "Soak."};
+const Recipe kCorn{"Corn soup", "corn", "Blend."};
+
+// What an interrupted write can leave beside a category's files, and the category it must read as.
+struct LeftoverCase {
+    const char* name;
+    std::map<std::string, Bytes> leftovers;  // written over the store's files
+    std::vector<Recipe> expected;
+};
+
+TEST_F(LoadTest, LeftoversOfInterruptedWritesAreResolvedAtStartUp) {
+    const std::vector<Recipe> before = {kLeek, kBean, kCorn};
+    const std::vector<Recipe> after = {kLeek, kCorn};  // Bean soup deleted
+    const Bytes compactedIndex = RecipeIndexBytes(PackedRecords(after));
+    const Bytes compactedData = BytesOf(PackedData(after));
+    const LeftoverCase cases[] = {
+        {"plain index write cut short", {{"Soups.new", RecipeIndexBytes(PackedRecords(after))}}, before},
+        {"compaction before its data rename",
+         {{"Soups.tmp", compactedData}, {"Soups.pnd", compactedIndex}}, before},
+        {"compaction after its data rename", {{"Soups.rcp", compactedData}, {"Soups.pnd", compactedIndex}}, after},
+        {"compaction with its data file half written", {{"Soups.tmp", Bytes(3, 'x')}}, before},
+        {"leftovers in upper case", {{"SOUPS.TMP", compactedData}, {"SOUPS.PND", compactedIndex}}, before},
+        {"upper-case pending index after the data rename",
+         {{"Soups.rcp", compactedData}, {"SOUPS.PND", compactedIndex}}, after},
+        {"category index write cut short", {{"category.new", Bytes(7, 'x')}}, before},
+    };
+    for (const LeftoverCase& c : cases) {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directory(dir_);
+        WriteStoreFiles(dir_, {{"Soups", before}});
+        for (const auto& [name, bytes] : c.leftovers) WriteBytes(name, bytes);
+        std::vector<std::string> problems;
+        EXPECT_EQ(ReopenStore(dir_, problems), (StoreImage{{"Soups", c.expected}})) << c.name;
+        EXPECT_EQ(problems, std::vector<std::string>{}) << c.name;
+        EXPECT_EQ(FileNames(SnapshotDir(dir_)), (std::vector<std::string>{"Soups.idx", "Soups.rcp", "category.idx"}))
+            << c.name;
+    }
+}
+
+}  // namespace
