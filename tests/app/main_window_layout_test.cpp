@@ -1,0 +1,93 @@
+#include <QProcess>
+#include <QSignalSpy>
+#include <QWidget>
+
+#include "platform/single_instance.h"
+#include "tests/support/main_window_fixture.h"
+
+namespace {
+
+struct ControlPlace {
+    int id;
+    const char* text;
+    QRect rect;
+};
+
+class MainWindowLayoutTest : public MainWindowTest {};
+
+TEST_F(MainWindowLayoutTest, ControlsSitWhereTheDesignPutsThem) {
+    Start();
+    const ControlPlace places[] = {
+        {IDC_EXIT, "E&xit", {255, 350, 120, 30}},
+        {IDC_CATEGORIES_LABEL, "Categories", {20, 10, 90, 16}},
+        {IDC_CATEGORY_LIST, "", {20, 36, 460, 112}},
+        {IDC_ADD_CATEGORY, "&Add Category", {490, 35, 120, 28}},
+        {IDC_DELETE_CATEGORY, "&Delete Category", {490, 76, 120, 28}},
+        {IDC_EDIT_CATEGORY, "&Edit Category", {490, 117, 120, 28}},
+        {IDC_RECIPES_LABEL, "Recipes", {20, 158, 120, 16}},
+        {IDC_RECIPE_LIST, "", {20, 184, 460, 144}},
+        {IDC_VIEW_RECIPE, "&View Recipe", {490, 183, 120, 22}},
+        {IDC_ADD_RECIPE, "Add Rec&ipe", {490, 207, 120, 22}},
+        {IDC_DELETE_RECIPE, "De&lete Recipe", {490, 231, 120, 22}},
+        {IDC_EDIT_RECIPE, "Edi&t Recipe", {490, 255, 120, 22}},
+        {IDC_COPY_RECIPE, "C&opy Recipe", {490, 279, 120, 22}},
+        {IDC_PRINT_RECIPE, "&Print Recipe", {490, 303, 120, 22}},
+    };
+    // Created in this order, too.
+    ASSERT_EQ(Win().GetChildren().size(), std::size(places));
+    for (std::size_t i = 0; i < std::size(places); ++i) {
+        const ControlPlace& p = places[i];
+        TWindow* control = Win().GetChildren()[i];
+        EXPECT_EQ(control->GetId(), p.id);
+        EXPECT_EQ(control->GetWidget()->geometry(), p.rect) << p.id;
+        if (*p.text) {
+            char text[64];
+            control->GetWindowText(text, sizeof text);
+            EXPECT_STREQ(text, p.text) << p.id;
+        }
+    }
+}
+
+TEST_F(MainWindowLayoutTest, WindowHasItsCaptionAndFixedSize) {
+    Start();
+    QWidget* w = Win().GetWidget();
+    EXPECT_EQ(w->windowTitle(), QString("Zestory"));
+    EXPECT_EQ(w->minimumSize(), w->maximumSize());
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_STREQ(Win().GetClassName(), "TZestoryWin");
+}
+
+TEST_F(MainWindowLayoutTest, ButtonsAndListsAreDrawnOnLightGrey) {
+    Start();
+    for (TWindow* child : Win().GetChildren()) {
+        TCtlColor colours = Win().EvCtlColor(*child);
+        ASSERT_TRUE(colours.TextBackground.has_value());
+        EXPECT_EQ(*colours.TextBackground, QColor(192, 192, 192));
+    }
+}
+
+TEST(SingleInstanceProgramTest, SecondCopyAsksTheFirstToComeToTheTopAndEnds) {
+    const QString name = PerUserInstanceName("TZestoryWin");
+    SingleInstanceServer first(name);
+    int raised = 0;
+    if (!first.Start([&raised] { ++raised; })) GTEST_SKIP() << "another copy of the program is running";
+    QProcess second;
+    second.setProgram(QStringLiteral(ZESTORY_BINARY));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    second.setProcessEnvironment(env);
+    second.start();
+    // The request arrives through this process's event loop while the second copy waits for the answer.
+    for (int i = 0; i < 200 && second.state() != QProcess::NotRunning; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        second.waitForFinished(25);
+    }
+    ASSERT_EQ(second.state(), QProcess::NotRunning);
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(raised, 1);
+}
+
+}  // namespace
