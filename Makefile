@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 CTEST_FLAGS ?= --output-on-failure --timeout 600 -j $(JOBS)
 
-.PHONY: deps build test test-sanitize run clean
+.PHONY: deps build test test-sanitize run clean bench
 
 deps:
 	@scripts/install-deps.sh
@@ -24,11 +24,22 @@ test-sanitize: deps
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest $(CTEST_FLAGS)
 
+# The first start puts the sample collection into demo/recipes; later starts find the store as it was left.
 run: build
-	@mkdir -p demo
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "No display found: run it on a desktop, or under a virtual one with: xvfb-run -a make run"; exit 1; fi
-	cd demo && ../$(BUILD_DIR)/app/zestory
+	@$(abspath $(BUILD_DIR))/tools/zestory_sample demo/recipes
+	cd demo && $(abspath $(BUILD_DIR))/app/zestory
+
+# Prints the table of performance ratios (bench/README.md). The large store and its SQLite copy are
+# made once into $(BENCH_DIR) and reused; BENCH_FLAGS passes options such as --runs 11 or --only 2,3.
+BENCH_DIR ?= build-bench
+BENCH_FLAGS ?=
+bench:
+	@scripts/install-deps.sh --bench
+	cmake -S . -B $(BENCH_DIR) -DZESTORY_BENCH=ON -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target zestory_bench
+	$(BENCH_DIR)/bench/zestory_bench --cache $(BENCH_DIR) $(BENCH_FLAGS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR)

@@ -17,6 +17,8 @@ public:
 protected:
     QWidget* CreateWidget(QWidget* parentWidget) override;
     void ApplyCtlColor(const TCtlColor& colours) override;
+    void ApplyText() override;
+    std::string CurrentText() const override;
 };
 
 // Automatic radio button: a click checks it and unchecks the others of its group. A group runs
@@ -37,4 +39,6 @@ public:
 protected:
     QWidget* CreateWidget(QWidget* parentWidget) override;
     void ApplyCtlColor(const TCtlColor& colours) override;
+    void ApplyText() override;
+    std::string CurrentText() const override;
 };

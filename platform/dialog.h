@@ -58,6 +58,7 @@ public:
 protected:
     QWidget* CreateWidget(QWidget* parentWidget) override;
     void ApplyAttributes() override;
+    bool ShowsOnCreate() const override { return false; }
 
 private:
     void MakeTemplateControls();

@@ -22,7 +22,8 @@ public:
 
     // Copies at most size-1 bytes (CR LF line breaks) and a NUL; returns the bytes copied.
     int GetText(char* buffer, int size) const;
-    void SetText(const char* text);
+    // Raises EN_CHANGE, also when the text is the same.
+    void SetText(const char* text) { SetCaption(text); }
     void Clear() { SetText(""); }
     // Length as the program sees it (a line break counts two).
     int GetTextLen() const;
@@ -35,10 +36,12 @@ public:
 
 protected:
     QWidget* CreateWidget(QWidget* parentWidget) override;
-    void WidgetReleased() override;
+    void ApplyText() override;
+    std::string CurrentText() const override;
 
 private:
-    void ChangedByWidget();
+    QString WidgetText() const;  // LF line breaks
     int Limit = kDefaultEditLimit;
     bool Setting = false;
+    bool Initialised = false;
 };

@@ -39,6 +39,7 @@ public:
 protected:
     QWidget* CreateWidget(QWidget* parentWidget) override;
     void ApplyAttributes() override;
+    void WidgetReleased() override;
 
 private:
     void BuildMenu();

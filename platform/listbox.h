@@ -51,5 +51,6 @@ public:
 protected:
     QWidget* CreateWidget(QWidget* parentWidget) override;
     void ApplyCtlColor(const TCtlColor& colours) override;
-    void WidgetReleased() override;
+    void ApplyText() override {}
+    std::string CurrentText() const override { return {}; }
 };

@@ -15,6 +15,7 @@ public:
 protected:
     QWidget* CreateWidget(QWidget* parentWidget) override;
     void ApplyCtlColor(const TCtlColor& colours) override;
+    void ApplyText() override;
 };
 
 // An etched line that divides a dialog: BSS_HDIP horizontal, BSS_VDIP vertical.
@@ -29,4 +30,5 @@ public:
 
 protected:
     QWidget* CreateWidget(QWidget* parentWidget) override;
+    void ApplyText() override {}
 };

@@ -15,6 +15,8 @@
 // a test did not script fail that test instead of waiting for input.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <string>
 
@@ -51,12 +53,23 @@ public:
             return;
         }
         edit->Clear();
-        const QString typed = ansi::CrLfToLf(ansi::ToQString(text));
-        for (QChar c : typed) {
-            if (c == QLatin1Char('\n'))
-                QTest::keyClick(edit->GetWidget(), Qt::Key_Return);
-            else
-                QTest::keyClicks(edit->GetWidget(), QString(c));
+        TypeKeys(edit->GetWidget(), ansi::CrLfToLf(ansi::ToQString(text)));
+    }
+
+    // Types any text into a widget key by key ("\n" is Enter); characters beyond ASCII arrive as
+    // key events carrying the character, as a keyboard layout would send them.
+    static void TypeKeys(QWidget* widget, const QString& text) {
+        for (QChar c : text) {
+            if (c == QLatin1Char('\n')) {
+                QTest::keyClick(widget, Qt::Key_Return);
+            } else if (c.unicode() >= 0x20 && c.unicode() < 0x7F) {
+                QTest::keyClick(widget, static_cast<char>(c.unicode()));
+            } else {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QCoreApplication::sendEvent(widget, &press);
+                QCoreApplication::sendEvent(widget, &release);
+            }
         }
     }
 

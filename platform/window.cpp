@@ -93,7 +93,20 @@ bool TWindow::Create() {
         SetupDone = true;
         SetupWindow();
     }
-    return true;
+    if (Widget && Widget->isWindow() && (Attr.Style & WS_VISIBLE) && ShowsOnCreate())
+        Widget->show();
+    return IsWindow();
+}
+
+void TWindow::SetChildOrder(const std::vector<TWindow*>& order) {
+    std::vector<TWindow*> reordered;
+    for (TWindow* child : order)
+        if (std::find(Children.begin(), Children.end(), child) != Children.end())
+            reordered.push_back(child);
+    for (TWindow* child : Children)
+        if (std::find(reordered.begin(), reordered.end(), child) == reordered.end())
+            reordered.push_back(child);
+    Children = reordered;
 }
 
 void TWindow::CreateChildren() {

@@ -127,6 +127,11 @@ protected:
     // Keeps a connection to the widget so that it is cut when the widget is released.
     void Track(const QMetaObject::Connection& connection);
     void SetDialogKeyboard(bool on) { DialogKeyboard = on; }
+    // Whether a top-level window with WS_VISIBLE shows itself at the end of Create (dialogs wait
+    // for their modal run).
+    virtual bool ShowsOnCreate() const { return true; }
+    // Puts the children in this order (creation order and so tab order); others follow.
+    void SetChildOrder(const std::vector<TWindow*>& order);
 
     const char* TitleBytes() const { return Title.c_str(); }
     std::string Title;  // Windows-1252 bytes

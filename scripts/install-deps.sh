@@ -10,9 +10,13 @@ packages=(
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   mtools
 )
-if [ "${1:-}" = "--bench" ]; then
-  packages+=(libbenchmark-dev libsqlite3-dev)
-fi
+for option in "$@"; do
+  case $option in
+    --bench) packages+=(libsqlite3-dev) ;;  # make bench: the SQLite reference
+    --screenshots) packages+=(xdotool imagemagick) ;;  # scripts/screenshots.sh
+    *) echo "usage: $0 [--bench] [--screenshots]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -14,3 +14,13 @@ struct SearchHit {
     std::uint16_t DirectionsLen;
     SearchHit* Next;
 };
+
+// The hits of the search command that is running, in the order found; null outside a search.
+extern SearchHit* SearchHitList;
+
+// A zero-filled hit linked behind the last one (or made the head); null when memory is exhausted.
+SearchHit* AppendSearchHit();
+// Releases every hit and leaves SearchHitList null.
+void FreeSearchHits();
+// The hit at `position` (0-based, in list order), or null past the end.
+SearchHit* GetSearchHit(int position);

@@ -8,6 +8,7 @@
 //   progress.SetTotal(steps);
 //   for (...) { if (!ProgressRunning) break; ...; progress.SetProgress(++done); }
 //   if (ProgressRunning) progress.Destroy();
+#include <chrono>
 #include <cstdint>
 
 #include "platform/button.h"
@@ -20,8 +21,9 @@ class TStat : public TFrameWindow {
 public:
     explicit TStat(TWindow* parent);
     const char* GetClassName() const override { return "TStat"; }
-    // Counts are 32-bit: a search can run over more recipes than 16 bits hold.
-    void SetValue(std::int32_t value, std::int32_t total);
+    // Counts are 32-bit: a search can run over more recipes than 16 bits hold. Repaints at once when
+    // the picture changes (percentage or bar width) and says whether it did.
+    bool SetValue(std::int32_t value, std::int32_t total);
     void Paint(QPainter& dc, bool erase, const QRect& rect) override;
     TCtlColor EvCtlColor(TWindow& control) override;
 
@@ -40,11 +42,24 @@ public:
     TCtlColor EvCtlColor(TWindow& control) override;
 
     void SetTotal(std::int32_t total);
+    // Moves the gauge, then lets the window's own input through (a press on Cancel reaches CmCancel
+    // before the caller tests ProgressRunning again): whenever the gauge's picture changes, and at
+    // least every kInputInterval, so that a long run does not spend more on polling than on its work.
     void SetProgress(std::int32_t done);
+    static constexpr std::chrono::milliseconds kInputInterval{15};
     void CmCancel();
+    // Closing the window is a Cancel.
+    void EvClose() override;
 
     TButton* CancelButton;
     TStat* Gauge;
     struct { std::int16_t left, top, right, bottom; } GaugeRect{};
     std::int32_t Total = 0;
+
+protected:
+    QWidget* CreateWidget(QWidget* parentWidget) override;
+
+private:
+    void PumpInput();
+    std::chrono::steady_clock::time_point LastPump{};
 };

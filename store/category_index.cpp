@@ -120,8 +120,10 @@ CategoryLoadResult LoadCategoryIndex(const std::function<int(const char* name)>&
 
     // Bring every count in step with its index file: an index written just before a crash, or a file
     // from elsewhere, wins over the count.
+    // The directory is read once here, not once for each category.
+    const LeftoverFiles leftovers;
     for (CategoryNode* n = s.CategoryList; n; n = n->Next) {
-        RecoverCategoryFiles(n->Rec);
+        if (leftovers.Concern(n->Rec)) RecoverCategoryFiles(n->Rec);
         long records = RecipeRecordsOnDisk(n->Rec);
         if (records >= 0 && records != n->Rec.RecipeCount) {
             n->Rec.RecipeCount = static_cast<std::uint16_t>(records);

@@ -11,5 +11,7 @@ inline constexpr std::size_t kMaxIngredientsLen = kIngredientsBufferSize - 1;
 inline constexpr std::size_t kMaxDirectionsLen = kDirectionsBufferSize - 1;
 inline constexpr std::uint32_t kMaxRecipesPerCategory = 65535;   // RecipeCount is 16-bit
 inline constexpr std::uint32_t kMaxCategories = 65535;           // CategoryCount is 16-bit
-inline constexpr std::size_t kCopyBufferSize = 2048;
+// One fixed piece per read and write: no memory in proportion to the file, and few enough calls that a
+// copy runs at the speed of the disk.
+inline constexpr std::size_t kCopyBufferSize = 256 * 1024;
 inline constexpr std::size_t kMaxStemLength = 8;                 // DOS base name

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -76,25 +77,46 @@ private:
     bool failed_ = false;
 };
 
+// Collects the new data file in large writes. Blocks are read straight into its buffer (Reserve, then
+// Commit), so each byte is copied once on its way through.
 class BufferedWriter {
 public:
-    explicit BufferedWriter(StoreFile& file) : file_(file) { buffer_.reserve(kChunk); }
-    bool Put(const char* data, std::size_t n) {
-        buffer_.insert(buffer_.end(), data, data + n);
+    explicit BufferedWriter(StoreFile& file) : file_(file), buffer_(new (std::nothrow) char[kCapacity]) {}
+    bool Usable() const { return buffer_ != nullptr; }
+    // Room for n bytes (n at most kMaxPut) behind what is buffered; null when making room failed.
+    char* Reserve(std::size_t n) {
+        if (n > kMaxPut || (used_ + n > kCapacity && !Drain())) return nullptr;
+        return buffer_.get() + used_;
+    }
+    // The first n bytes of the reserved room are filled.
+    bool Commit(std::size_t n) {
+        used_ += n;
         written_ += n;
-        return buffer_.size() < kChunk || Drain();
+        return used_ < kChunk || Drain();
+    }
+    bool Put(const char* data, std::size_t n) {
+        char* room = Reserve(n);
+        if (!room) return false;
+        std::memcpy(room, data, n);
+        return Commit(n);
     }
     bool Drain() {
-        bool ok = buffer_.empty() || file_.Write(buffer_.data(), buffer_.size());
-        buffer_.clear();
+        bool ok = used_ == 0 || file_.Write(buffer_.get(), used_);
+        used_ = 0;
         return ok;
     }
     std::uint64_t Position() const { return written_; }
 
+    // The largest block a record can describe: both lengths at their 16-bit limit.
+    static constexpr std::size_t kMaxPut = 2 * std::size_t{UINT16_MAX};
+
 private:
     static constexpr std::size_t kChunk = 1 << 20;
+    // Commit drains at kChunk, so any reservation of up to kMaxPut fits behind what is left.
+    static constexpr std::size_t kCapacity = kChunk + kMaxPut;
     StoreFile& file_;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
     std::uint64_t written_ = 0;
 };
 
@@ -133,15 +155,16 @@ bool Compact(const RecipeNode* skip, const NewBlock* extra, const RecipeNode* ex
 
     WindowReader reader(*in);
     BufferedWriter writer(*out);
-    std::vector<char> block;
+    if (!writer.Usable()) return fail();
     records.clear();
     records.reserve(Store().RecipeNodes);
     for (RecipeNode* n = Store().RecipeList; n; n = n->Next) {
         if (n == skip) continue;
         RecipeRec rec = n->Rec;
         std::size_t length = std::size_t{rec.IngredientsLen} + rec.DirectionsLen;
-        block.resize(length);
-        std::size_t got = reader.ReadAt(rec.TextOffset, block.data(), length);
+        char* room = writer.Reserve(length);
+        if (!room) return fail();
+        std::size_t got = reader.ReadAt(rec.TextOffset, room, length);
         if (reader.Failed()) return fail();
         // A block reaching past the end of the old file keeps what exists of it.
         if (got < length) {
@@ -150,7 +173,7 @@ bool Compact(const RecipeNode* skip, const NewBlock* extra, const RecipeNode* ex
         }
         if (writer.Position() > UINT32_MAX) return fail();
         rec.TextOffset = static_cast<std::uint32_t>(writer.Position());
-        if (!writer.Put(block.data(), got)) return fail();
+        if (!writer.Commit(got)) return fail();
         records.push_back(rec);
     }
     if (extra) {
@@ -325,7 +348,8 @@ bool ReadTextBlockAt(const std::string& path, const RecipeRec& rec, char* ingred
         file->Seek(std::uint64_t{rec.TextOffset} + rec.IngredientsLen);
         file->Read(directions, std::min<std::size_t>(rec.DirectionsLen, kMaxDirectionsLen));
     }
-    return true;
+    // A block past the end reads short, which is no error; a failing read is.
+    return !file->Failed();
 }
 
 bool ReadTextBlock(const char* dataFile, const RecipeRec& rec, char* ingredients, char* directions) {

@@ -50,7 +50,7 @@ bool AppendTextBlock(const char* dataFile, const char* ingredients, std::uint16_
 
 // Reads a recipe's texts from a data file of the store into zeroed buffers of 2048 and 4096 bytes (the
 // directions only when `directions` is not null). Lengths are cut to the buffers; a block reaching past
-// the end of the file reads as far as it goes. False when the file cannot be opened.
+// the end of the file reads as far as it goes. False when the file cannot be opened or a read fails.
 bool ReadTextBlock(const char* dataFile, const RecipeRec& rec, char* ingredients, char* directions);
 // The same on a data file given by its full path (search results, exports).
 bool ReadTextBlockAt(const std::string& path, const RecipeRec& rec, char* ingredients, char* directions);

@@ -1,6 +1,9 @@
 #pragma once
 // Finishes or undoes what an interrupted write left behind, so a category reads as it was before or
 // after the command that was cut short. Runs at start-up and before a category's files are read.
+#include <set>
+#include <string>
+
 #include "store/records.h"
 
 // A plain index write's temporary file is removed (the old index stands). A compaction's pending index
@@ -11,3 +14,16 @@ void RecoverCategoryFiles(const CategoryRec& rec);
 
 // Removes a temporary file left by an interrupted write of "category.idx".
 void RecoverCategoryIndex();
+
+// The files left by interrupted writes, from one reading of the data directory, so that recovering a
+// whole store reads the directory once instead of once for every file a category might have left.
+class LeftoverFiles {
+public:
+    LeftoverFiles();
+    // Whether RecoverCategoryFiles may find something to do for the category.
+    bool Concern(const CategoryRec& rec) const;
+
+private:
+    bool listed_ = false;
+    std::set<std::string> folded_;  // names of temporary files, ASCII letters upper case
+};

@@ -17,13 +17,14 @@ protected:
 // Bytes that differ from piece to piece, so a piece copied twice or out of order shows.
 Bytes PatternBytes(std::size_t n) {
     Bytes b(n);
-    for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<char>((i * 7 + i / 2048) & 0xff);
+    for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<char>((i * 7 + i / kCopyBufferSize) & 0xff);
     return b;
 }
 
 TEST_F(CopyDataFileTest, CopiesFilesOfEverySize) {
-    // 5000 bytes go in pieces of 2048, 2048 and 904; 2048 and 4096 end exactly on a piece.
-    for (std::size_t size : {0u, 1u, 2048u, 4096u, 5000u}) {
+    // Sizes that end exactly on a piece and one that leaves a short last piece.
+    const std::size_t piece = kCopyBufferSize;
+    for (std::size_t size : {std::size_t{0}, std::size_t{1}, piece, 2 * piece, 2 * piece + 904}) {
         const Bytes source = PatternBytes(size);
         WriteBytes("a.rcp", source);
         WriteText("b.rcp", "old contents longer than some copies");
@@ -68,7 +69,8 @@ TEST_F(CopyDataFileTest, SameFileThroughAHardLinkIsRefused) {
 // Each counted operation of the copy fails in turn (once, or every write from then on as on a full disk):
 // the copy either reports failure and leaves no target, or succeeds completely.
 TEST_F(CopyDataFileTest, AFailureOnTheWayLeavesNoPartialCopy) {
-    const Bytes source = PatternBytes(5000);
+    // Three pieces, so that a failure after a piece has gone out is met as well.
+    const Bytes source = PatternBytes(2 * kCopyBufferSize + 904);
     WriteBytes("a.rcp", source);
     for (FaultMode mode : {FaultMode::FailOnce, FaultMode::DiskFull}) {
         int failures = 0;

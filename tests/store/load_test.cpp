@@ -163,4 +163,20 @@ TEST_F(LoadTest, LeftoversOfInterruptedWritesAreResolvedAtStartUp) {
     }
 }
 
+// Start-up itself (before any category is selected) finishes what interrupted writes left, for each
+// category that has leftovers among many that have none.
+TEST_F(LoadTest, StartUpResolvesTheLeftoversOfEveryCategory) {
+    const std::vector<Recipe> before = {kLeek, kBean, kCorn};
+    const std::vector<Recipe> after = {kLeek, kCorn};
+    WriteStoreFiles(dir_, {{"Pies", before}, {"Soups", before}, {"Stews", before}});
+    WriteBytes("Soups.rcp", BytesOf(PackedData(after)));
+    WriteBytes("SOUPS.PND", RecipeIndexBytes(PackedRecords(after)));
+    WriteBytes("Stews.new", RecipeIndexBytes(PackedRecords(after)));
+
+    ASSERT_TRUE(OpenStore(dir_));
+    EXPECT_EQ(TemporaryFilesIn(dir_), std::vector<std::string>{});
+    const std::uint16_t counts[] = {3, 2, 3};
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(GetCategory(k)->Rec.RecipeCount, counts[k]) << k;
+}
+
 }  // namespace

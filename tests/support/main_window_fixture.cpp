@@ -65,9 +65,11 @@ void MainWindowTest::Seed(const std::vector<SeedCategory>& categories) {
     ResetStore();
 }
 
-TZestoryWin& MainWindowTest::Start() {
+TZestoryWin& MainWindowTest::Start() { return StartIn(startDir_); }
+
+TZestoryWin& MainWindowTest::StartIn(const std::string& workingDir) {
     ResetStore();
-    QDir::setCurrent(QString::fromStdString(startDir_));
+    QDir::setCurrent(QString::fromStdString(workingDir));
     win_ = std::make_unique<TZestoryWin>(nullptr, "Zestory");
     win_->Create();
     return *win_;

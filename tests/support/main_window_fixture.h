@@ -33,6 +33,8 @@ protected:
     void Seed(const std::vector<SeedCategory>& categories);
     // Constructs and creates the main window with StartDir() as working directory (SetupWindow runs).
     TZestoryWin& Start();
+    // The same with another working directory: the program takes the directory it is started in.
+    TZestoryWin& StartIn(const std::string& workingDir);
     // Runs the shutdown sequence (Exit) and forgets the window.
     void Exit();
     // Exit, then start again over the same files.

@@ -1,5 +1,0 @@
-// Temporary definitions until the Programs menu and About land.
-#include "app/zestory_win.h"
-void TZestoryWin::CmRunVinmora() {}
-void TZestoryWin::CmRunPlatrix() {}
-void TZestoryWin::CmAbout() {}

@@ -1,0 +1,46 @@
+#pragma once
+// The recipe editor: title, ingredients and directions of a recipe of the current category.
+// Add mode appends the new texts to the category's data file itself and hands back the record;
+// edit mode only hands back what changed (the change-flag word says what), for the command to store.
+#include <cstdint>
+#include <memory>
+
+#include "platform/dialog.h"
+#include "store/records.h"
+
+inline constexpr int kEditRecipeAdd = 1;
+inline constexpr int kEditRecipeEdit = 2;
+
+// Bits of the change-flag word.
+inline constexpr std::uint16_t TitleChanged = 1;
+inline constexpr std::uint16_t TextChanged = 2;
+
+class DLG_EDITRECIPE : public TDialog {
+public:
+    // rec and changes belong to the caller; changes starts at 0.
+    DLG_EDITRECIPE(TWindow* parent, const char* resourceName, int mode, RecipeRec& rec, std::uint16_t& changes);
+
+    void SetupWindow() override;
+    bool CanClose() override;
+    // Without its text buffers (they could not be had) the editor can only be left as if cancelled.
+    void CmOk() override;
+
+    void EvTitleChange();
+    void EvTextChange();
+    void CmLoadFromTextFile();
+
+    const TResponseTable& GetResponseTable() const override;
+
+    // Tests: makes the set-up fail to obtain its text buffers.
+    static void FailBufferAllocationForTesting(bool fail);
+
+private:
+    bool CheckFields(bool checkTitle, bool checkTexts, char* title, int& ingredientsLen, int& directionsLen);
+    void ReleaseBuffers();
+
+    std::unique_ptr<char[]> Ingredients;  // kIngredientsBufferSize bytes, from the set-up on
+    std::unique_ptr<char[]> Directions;   // kDirectionsBufferSize bytes
+    int Mode;
+    RecipeRec* Rec;
+    std::uint16_t* Changes;
+};

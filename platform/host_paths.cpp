@@ -1,0 +1,93 @@
+#include "platform/host_paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <algorithm>
+#include <pwd.h>
+#include <unistd.h>
+
+#include "platform/ansi.h"
+
+namespace {
+
+// /dev/null is not a directory, so nothing below it can exist or be made.
+constexpr const char* kNoMedium = "/dev/null/no-removable-medium";
+
+QString MediaDirForTesting;
+
+QString UserName() {
+    if (const passwd* entry = getpwuid(geteuid()); entry != nullptr && entry->pw_name != nullptr)
+        return QString::fromLocal8Bit(entry->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+bool IsSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
+
+bool IsFloppyDrive(QChar c) {
+    const char16_t u = c.toUpper().unicode();
+    return u == u'A' || u == u'B';
+}
+
+QString FirstByName(QStringList paths) {
+    std::sort(paths.begin(), paths.end());
+    return paths.isEmpty() ? QString() : paths.first();
+}
+
+}  // namespace
+
+bool EndsWithSeparator(std::string_view typed) {
+    return !typed.empty() && (typed.back() == '/' || typed.back() == '\\');
+}
+
+void SetRemovableMediaDirForTesting(const QString& dir) { MediaDirForTesting = dir; }
+
+QString NoMediumPath() { return QString::fromLatin1(kNoMedium); }
+
+QString RemovableMediumRoot() {
+    if (!MediaDirForTesting.isEmpty()) {
+        const QDir dir(MediaDirForTesting);
+        QStringList found;
+        for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            found << dir.filePath(name);
+        return FirstByName(found);
+    }
+    const QString user = UserName();
+    const QStringList roots = {QStringLiteral("/media/") + user, QStringLiteral("/run/media/") + user,
+                               QStringLiteral("/media")};
+    const QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
+    for (const QString& root : roots) {
+        QStringList found;
+        for (const QStorageInfo& volume : volumes)
+            if (volume.isValid() && volume.isReady() && QFileInfo(volume.rootPath()).absolutePath() == root)
+                found << volume.rootPath();
+        if (!found.isEmpty())
+            return FirstByName(found);
+    }
+    return {};
+}
+
+QString MapTypedPathQ(const QString& typed) {
+    QString path = typed;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.startsWith(QLatin1Char('~')) && (path.size() == 1 || IsSeparator(path[1])))
+        return QDir::homePath() + path.mid(1);
+    if (path.size() >= 2 && IsFloppyDrive(path[0]) && path[1] == QLatin1Char(':')) {
+        QString root = RemovableMediumRoot();
+        if (root.isEmpty())
+            root = NoMediumPath();
+        QString rest = path.mid(2);
+        if (rest.isEmpty())
+            return root;
+        // "A:name" meant name in the drive's current directory, which for us is its root.
+        if (!rest.startsWith(QLatin1Char('/')))
+            rest.prepend(QLatin1Char('/'));
+        return root + rest;
+    }
+    return path;
+}
+
+std::string MapTypedPath(std::string_view typed) {
+    return QFile::encodeName(MapTypedPathQ(ansi::ToQString(typed))).toStdString();
+}

@@ -1,0 +1,396 @@
+#include "platform/listbox.h"
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <functional>
+
+#include "platform/ansi.h"
+#include "platform/dialog_units.h"
+
+namespace {
+
+constexpr int kDefaultTabStop = 32;  // dialog units between default tab stops
+constexpr int kUnitsPerBaseX = 4;
+
+// The order of a sorted list: case folded, then code point by code point. Fixed, not the locale's,
+// so that every installation orders (and finds in order) the same stored names alike.
+QString SortKey(const QString& text) { return text.toCaseFolded(); }
+
+class ListModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : static_cast<int>(Items.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
+            return {};
+        return Items[static_cast<std::size_t>(index.row())];
+    }
+
+    // After every entry whose key is less or equal.
+    int SortedPosition(const QString& key) const {
+        return static_cast<int>(std::upper_bound(Keys.begin(), Keys.end(), key) - Keys.begin());
+    }
+    void Insert(int row, const QString& text) {
+        beginInsertRows(QModelIndex(), row, row);
+        Items.insert(Items.begin() + row, text);
+        Keys.insert(Keys.begin() + row, SortKey(text));
+        endInsertRows();
+    }
+    void Remove(int row) {
+        beginRemoveRows(QModelIndex(), row, row);
+        Items.erase(Items.begin() + row);
+        Keys.erase(Keys.begin() + row);
+        endRemoveRows();
+    }
+    void Clear() {
+        beginResetModel();
+        Items.clear();
+        Keys.clear();
+        endResetModel();
+    }
+
+    std::vector<QString> Items;
+    std::vector<QString> Keys;
+};
+
+// Draws "a\tb" entries in columns at the tab stops.
+class TabStopDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    std::vector<int> StopsDlu;  // empty: every kDefaultTabStop; one: every that many
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (!text.contains(QLatin1Char('\t'))) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        opt.text.clear();
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : nullptr;
+        if (style)
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        const DialogBaseUnits base = BaseUnitsOf(opt.font);
+        const QRect area = style ? style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget) : opt.rect;
+        const QStringList columns = text.split(QLatin1Char('\t'));
+        painter->save();
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(QPalette::Normal, (opt.state & QStyle::State_Selected)
+                                                                 ? QPalette::HighlightedText
+                                                                 : QPalette::Text));
+        int x = 0;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            if (i > 0)
+                x = NextStop(x, base);
+            const QRect cell(area.left() + x, area.top(), std::max(0, area.width() - x), area.height());
+            painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, columns[i]);
+            x += painter->fontMetrics().horizontalAdvance(columns[i]);
+        }
+        painter->restore();
+    }
+
+private:
+    int NextStop(int x, const DialogBaseUnits& base) const {
+        auto px = [&](int dlu) { return dlu * base.X / kUnitsPerBaseX; };
+        if (StopsDlu.size() > 1) {
+            for (int stop : StopsDlu)
+                if (px(stop) > x)
+                    return px(stop);
+        }
+        const int step = std::max(1, px(StopsDlu.size() == 1 ? StopsDlu[0] : kDefaultTabStop));
+        return (x / step + 1) * step;
+    }
+};
+
+class ListView : public QListView {
+public:
+    using QListView::QListView;
+
+    std::function<void()> UserSelectionChanged;
+    std::function<void()> DoubleClicked;
+    int ProgramChanges = 0;
+
+    void NotifySelection() {
+        if (ProgramChanges == 0 && Pressing == 0 && UserSelectionChanged)
+            UserSelectionChanged();
+        if (Pressing > 0)
+            ChangedWhilePressing = true;
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        ++Pressing;
+        ChangedWhilePressing = false;
+        QListView::mousePressEvent(event);
+        --Pressing;
+        // A click on an entry tells the parent even when that entry was selected already.
+        const bool onEntry = indexAt(event->position().toPoint()).isValid();
+        if ((ChangedWhilePressing || onEntry) && ProgramChanges == 0 && UserSelectionChanged)
+            UserSelectionChanged();
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (!index.isValid()) {
+            QListView::mouseDoubleClickEvent(event);
+            return;
+        }
+        if (selectionMode() == QAbstractItemView::SingleSelection && !selectionModel()->isRowSelected(index.row(), {}))
+            mousePressEvent(event);
+        if (DoubleClicked)
+            DoubleClicked();
+        event->accept();
+    }
+
+private:
+    int Pressing = 0;
+    bool ChangedWhilePressing = false;
+};
+
+ListView* ViewOf(QWidget* widget) { return static_cast<ListView*>(widget); }
+const ListView* ViewOf(const QWidget* widget) { return static_cast<const ListView*>(widget); }
+ListModel* ModelOf(const QWidget* widget) { return static_cast<ListModel*>(ViewOf(widget)->model()); }
+
+// Program changes to the list tell the parent nothing.
+class ProgramChange {
+public:
+    explicit ProgramChange(QWidget* widget) : View(ViewOf(widget)) { ++View->ProgramChanges; }
+    ~ProgramChange() { --View->ProgramChanges; }
+    ProgramChange(const ProgramChange&) = delete;
+    ProgramChange& operator=(const ProgramChange&) = delete;
+
+private:
+    ListView* View;
+};
+
+}  // namespace
+
+TListBox::TListBox(TWindow* parent, int id, int x, int y, int w, int h) : TControl(parent, id, nullptr, x, y, w, h) {
+    Kind = ControlKind::ListBox;
+    Attr.Style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_STANDARD;
+}
+
+TListBox::TListBox(TWindow* parent, int resourceId) : TControl(parent, resourceId) { Kind = ControlKind::ListBox; }
+
+QWidget* TListBox::CreateWidget(QWidget* parentWidget) {
+    auto* view = new ListView(parentWidget);
+    auto* model = new ListModel(view);
+    view->setModel(model);
+    view->setItemDelegate(new TabStopDelegate(view));
+    view->setUniformItemSizes(true);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy((Attr.Style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    view->setFrameShape((Attr.Style & WS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
+    if (Attr.Style & LBS_MULTIPLESEL)
+        view->setSelectionMode(QAbstractItemView::MultiSelection);
+    else if (Attr.Style & LBS_EXTENDEDSEL)
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    else
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+    if (Attr.Style & LBS_NOTIFY) {
+        view->UserSelectionChanged = [this] { NotifyParent(LBN_SELCHANGE); };
+        view->DoubleClicked = [this] { NotifyParent(LBN_DBLCLK); };
+    }
+    Track(QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
+                           [view] { view->NotifySelection(); }));
+    return view;
+}
+
+void TListBox::ApplyCtlColor(const TCtlColor& colours) {
+    const std::optional<QColor> fill = colours.Brush ? colours.Brush : colours.TextBackground;
+    if (!fill)
+        return;
+    QWidget* widget = GetWidget();
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, *fill);
+    palette.setColor(QPalette::Window, *fill);
+    widget->setPalette(palette);
+}
+
+int TListBox::AddString(const char* text) {
+    QWidget* widget = GetWidget();
+    if (widget == nullptr)
+        return LB_ERR;
+    ListModel* model = ModelOf(widget);
+    const QString item = ansi::ToQString(text);
+    const int row = (Attr.Style & LBS_SORT) ? model->SortedPosition(SortKey(item)) : model->rowCount();
+    ProgramChange guard(widget);
+    model->Insert(row, item);
+    return row;
+}
+
+int TListBox::InsertString(const char* text, int index) {
+    QWidget* widget = GetWidget();
+    if (widget == nullptr)
+        return LB_ERR;
+    ListModel* model = ModelOf(widget);
+    if (index < -1 || index > model->rowCount())
+        return LB_ERR;
+    const int row = index == -1 ? model->rowCount() : index;
+    ProgramChange guard(widget);
+    model->Insert(row, ansi::ToQString(text));
+    return row;
+}
+
+int TListBox::DeleteString(int index) {
+    QWidget* widget = GetWidget();
+    if (widget == nullptr)
+        return LB_ERR;
+    ListModel* model = ModelOf(widget);
+    if (index < 0 || index >= model->rowCount())
+        return LB_ERR;
+    const std::vector<int> before = GetSelIndexes();
+    ProgramChange guard(widget);
+    model->Remove(index);
+    // The view would move the selection to a neighbour; the entries selected before stay the
+    // only ones selected, so deleting the selected entry leaves none.
+    std::vector<int> kept;
+    for (int row : before)
+        if (row != index)
+            kept.push_back(row < index ? row : row - 1);
+    if (GetSelIndexes() != kept) {
+        QItemSelectionModel* selection = ViewOf(widget)->selectionModel();
+        QItemSelection rows;
+        for (int row : kept)
+            rows.select(model->index(row, 0), model->index(row, 0));
+        selection->select(rows, QItemSelectionModel::ClearAndSelect);
+    }
+    return model->rowCount();
+}
+
+void TListBox::ClearList() {
+    QWidget* widget = GetWidget();
+    if (widget == nullptr)
+        return;
+    ProgramChange guard(widget);
+    ModelOf(widget)->Clear();
+}
+
+int TListBox::GetCount() const {
+    const QWidget* widget = GetWidget();
+    return widget ? ModelOf(widget)->rowCount() : 0;
+}
+
+int TListBox::GetString(char* buffer, int size, int index) const {
+    if (index < 0 || index >= GetCount())
+        return LB_ERR;
+    return ansi::CopyToBuffer(ModelOf(GetWidget())->Items[static_cast<std::size_t>(index)], buffer, size);
+}
+
+int TListBox::GetStringLen(int index) const {
+    if (index < 0 || index >= GetCount())
+        return LB_ERR;
+    return static_cast<int>(ModelOf(GetWidget())->Items[static_cast<std::size_t>(index)].size());
+}
+
+int TListBox::FindString(const char* text, int startIndex) const {
+    const int count = GetCount();
+    if (count == 0)
+        return LB_ERR;
+    const ListModel* model = ModelOf(GetWidget());
+    const QString prefix = SortKey(ansi::ToQString(text));
+    const int first = (startIndex < -1 || startIndex >= count) ? 0 : startIndex + 1;
+    for (int n = 0; n < count; ++n) {
+        const int row = (first + n) % count;
+        if (model->Keys[static_cast<std::size_t>(row)].startsWith(prefix))
+            return row;
+    }
+    return LB_ERR;
+}
+
+int TListBox::GetSelIndex() const {
+    const QWidget* widget = GetWidget();
+    if (widget == nullptr)
+        return LB_ERR;
+    const QListView* view = ViewOf(widget);
+    if (IsMultipleSel()) {
+        const QModelIndex current = view->currentIndex();
+        return current.isValid() ? current.row() : LB_ERR;
+    }
+    const QModelIndexList selected = view->selectionModel()->selectedRows();
+    return selected.isEmpty() ? LB_ERR : selected.first().row();
+}
+
+int TListBox::SetSelIndex(int index) {
+    QWidget* widget = GetWidget();
+    if (widget == nullptr)
+        return LB_ERR;
+    ListView* view = ViewOf(widget);
+    ProgramChange guard(widget);
+    if (index < 0 || index >= GetCount()) {
+        view->selectionModel()->clearSelection();
+        return LB_ERR;
+    }
+    const QModelIndex target = view->model()->index(index, 0);
+    view->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+    view->scrollTo(target);
+    return index;
+}
+
+bool TListBox::IsMultipleSel() const { return (Attr.Style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
+
+int TListBox::GetSelCount() const {
+    const QWidget* widget = GetWidget();
+    return widget ? static_cast<int>(ViewOf(widget)->selectionModel()->selectedRows().size()) : 0;
+}
+
+std::vector<int> TListBox::GetSelIndexes() const {
+    std::vector<int> rows;
+    if (const QWidget* widget = GetWidget())
+        for (const QModelIndex& index : ViewOf(widget)->selectionModel()->selectedRows())
+            rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+int TListBox::GetSelIndexes(int* indexes, int maxCount) const {
+    const std::vector<int> rows = GetSelIndexes();
+    const int n = std::min<int>(maxCount, static_cast<int>(rows.size()));
+    std::copy_n(rows.begin(), std::max(0, n), indexes);
+    return std::max(0, n);
+}
+
+bool TListBox::GetSel(int index) const {
+    const QWidget* widget = GetWidget();
+    return widget != nullptr && index >= 0 && index < GetCount() &&
+           ViewOf(widget)->selectionModel()->isRowSelected(index, QModelIndex());
+}
+
+int TListBox::SetSel(int index, bool select) {
+    if (index == -1)
+        return SetSelItemRange(select, 0, GetCount() - 1);
+    return SetSelItemRange(select, index, index);
+}
+
+int TListBox::SetSelItemRange(bool select, int first, int last) {
+    QWidget* widget = GetWidget();
+    const int count = GetCount();
+    if (widget == nullptr || !IsMultipleSel() || first < 0 || last >= count || first > last)
+        return count == 0 && first == 0 && last == -1 ? 0 : LB_ERR;
+    QAbstractItemModel* model = ViewOf(widget)->model();
+    ProgramChange guard(widget);
+    const QItemSelection range(model->index(first, 0), model->index(last, 0));
+    ViewOf(widget)->selectionModel()->select(range, select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+    return 0;
+}
+
+bool TListBox::SetTabStops(int count, const int* tabs) {
+    QWidget* widget = GetWidget();
+    if (widget == nullptr || count < 0 || (count > 0 && tabs == nullptr))
+        return false;
+    auto* delegate = static_cast<TabStopDelegate*>(ViewOf(widget)->itemDelegate());
+    delegate->StopsDlu.assign(tabs, tabs + count);
+    widget->update();
+    return true;
+}

@@ -1,0 +1,85 @@
+#include "platform/modal_runner.h"
+
+#include <QDialog>
+#include <QMessageBox>
+
+#include "platform/ansi.h"
+#include "platform/dialog.h"
+#include "platform/win_constants.h"
+
+namespace {
+
+QMessageBox::Icon IconFor(unsigned flags) {
+    switch (flags & MB_ICONMASK) {
+    case MB_ICONHAND:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONEXCLAMATION:
+        return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+QMessageBox::StandardButtons ButtonsFor(unsigned flags) {
+    switch (flags & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case MB_YESNO:
+        return QMessageBox::Yes | QMessageBox::No;
+    case MB_YESNOCANCEL:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    default:
+        return QMessageBox::Ok;
+    }
+}
+
+int ResultFor(int button) {
+    switch (button) {
+    case QMessageBox::Yes:
+        return IDYES;
+    case QMessageBox::No:
+        return IDNO;
+    case QMessageBox::Cancel:
+        return IDCANCEL;
+    default:
+        return IDOK;
+    }
+}
+
+class RealModalRunner : public ModalRunner {
+public:
+    int RunDialog(TDialog& dialog) override {
+        QDialog* widget = dialog.GetDialogWidget();
+        if (widget != nullptr && dialog.IsRunning())
+            widget->exec();
+        return dialog.GetResult();
+    }
+
+    int ShowMessage(TWindow* owner, const std::string& text, const std::string& caption, unsigned flags) override {
+        QWidget* parent = owner != nullptr && owner->GetWidget() != nullptr ? owner->GetWidget()->window() : nullptr;
+        QMessageBox box(IconFor(flags), ansi::ToQString(caption), ansi::ToQString(text), ButtonsFor(flags), parent);
+        box.setTextFormat(Qt::PlainText);
+        return ResultFor(box.exec());
+    }
+};
+
+RealModalRunner& DefaultRunner() {
+    static RealModalRunner runner;
+    return runner;
+}
+
+ModalRunner* Current = nullptr;
+
+}  // namespace
+
+ModalRunner& CurrentModalRunner() { return Current != nullptr ? *Current : DefaultRunner(); }
+
+ModalRunner* SetModalRunner(ModalRunner* runner) {
+    ModalRunner* previous = Current;
+    Current = runner;
+    return previous;
+}

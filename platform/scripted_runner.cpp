@@ -1,0 +1,117 @@
+#include "platform/scripted_runner.h"
+
+#include <QDialog>
+#include <QString>
+
+#include "platform/dialog.h"
+
+namespace {
+
+bool SameResourceName(const std::string& a, const std::string& b) {
+    return QString::fromLatin1(a.c_str()).compare(QString::fromLatin1(b.c_str()), Qt::CaseInsensitive) == 0;
+}
+
+// The answer that ends a box without agreeing to anything.
+int SafeAnswer(unsigned flags) {
+    switch (flags & MB_TYPEMASK) {
+    case MB_OK:
+        return IDOK;
+    case MB_YESNO:
+        return IDNO;
+    default:
+        return IDCANCEL;
+    }
+}
+
+bool BoxHasButton(unsigned flags, int answer) {
+    switch (flags & MB_TYPEMASK) {
+    case MB_OK:
+        return answer == IDOK;
+    case MB_OKCANCEL:
+        return answer == IDOK || answer == IDCANCEL;
+    case MB_YESNO:
+        return answer == IDYES || answer == IDNO;
+    case MB_YESNOCANCEL:
+        return answer == IDYES || answer == IDNO || answer == IDCANCEL;
+    default:
+        return false;
+    }
+}
+
+std::string Message(const std::string& text, const std::string& caption, unsigned icon) {
+    return "message \"" + text + "\" (caption \"" + caption + "\", icon 0x" + QString::number(icon, 16).toStdString() +
+           ")";
+}
+
+}  // namespace
+
+ScriptedRunner::ScriptedRunner(FailureSink onFailure)
+    : Fail(std::move(onFailure)), Previous(SetModalRunner(this)) {}
+
+ScriptedRunner::~ScriptedRunner() {
+    VerifyDone();
+    SetModalRunner(Previous);
+}
+
+ScriptedRunner& ScriptedRunner::ExpectDialog(std::string resourceName, DialogAction action) {
+    Expected.push_back({true, std::move(resourceName), {}, 0, 0, std::move(action)});
+    return *this;
+}
+
+ScriptedRunner& ScriptedRunner::ExpectMessage(std::string text, std::string caption, unsigned icon, int answer) {
+    Expected.push_back({false, std::move(text), std::move(caption), icon & MB_ICONMASK, answer, {}});
+    return *this;
+}
+
+std::string ScriptedRunner::Describe(const Expectation& e) {
+    return e.IsDialog ? "dialog \"" + e.Name + "\"" : Message(e.Name, e.Caption, e.Icon);
+}
+
+void ScriptedRunner::VerifyDone() {
+    for (const Expectation& e : Expected)
+        Fail("expected " + Describe(e) + " was never shown");
+    Expected.clear();
+}
+
+int ScriptedRunner::RunDialog(TDialog& dialog) {
+    const std::string name = dialog.GetResourceName();
+    DialogsRun.push_back(name);
+    if (Expected.empty() || !Expected.front().IsDialog || !SameResourceName(Expected.front().Name, name)) {
+        Fail("unexpected dialog \"" + name + "\"" +
+             (Expected.empty() ? std::string(" (nothing more expected)") : "; expected " + Describe(Expected.front())));
+        dialog.CloseWindow(IDCANCEL);
+        return IDCANCEL;
+    }
+    const DialogAction action = std::move(Expected.front().Action);
+    Expected.pop_front();
+    if (dialog.IsRunning()) {
+        dialog.GetDialogWidget()->show();
+        if (action)
+            action(dialog);
+    }
+    if (dialog.IsRunning()) {
+        Fail("dialog \"" + name + "\" was still open when its script ended");
+        dialog.CloseWindow(IDCANCEL);
+        return IDCANCEL;
+    }
+    return dialog.GetResult();
+}
+
+int ScriptedRunner::ShowMessage(TWindow* owner, const std::string& text, const std::string& caption,
+                                unsigned flags) {
+    Shown.push_back({owner, text, caption, flags});
+    const unsigned icon = flags & MB_ICONMASK;
+    if (Expected.empty() || Expected.front().IsDialog || Expected.front().Name != text ||
+        Expected.front().Caption != caption || Expected.front().Icon != icon) {
+        Fail("unexpected " + Message(text, caption, icon) +
+             (Expected.empty() ? std::string(" (nothing more expected)") : "; expected " + Describe(Expected.front())));
+        return SafeAnswer(flags);
+    }
+    const int answer = Expected.front().Answer;
+    Expected.pop_front();
+    if (!BoxHasButton(flags, answer)) {
+        Fail("scripted answer " + std::to_string(answer) + " is not a button of " + Message(text, caption, icon));
+        return SafeAnswer(flags);
+    }
+    return answer;
+}

@@ -1,0 +1,91 @@
+#include "platform/shutdown_hook.h"
+
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::array<int, 3> kEndSignals = {SIGTERM, SIGHUP, SIGINT};
+int SignalPipeWrite = -1;  // the one hook's pipe; the handler may only write to it
+
+void OnEndSignal(int signal) {
+    const int saved = errno;
+    const char byte = static_cast<char>(signal);
+    if (SignalPipeWrite >= 0)
+        [[maybe_unused]] const ssize_t written = write(SignalPipeWrite, &byte, 1);
+    errno = saved;
+}
+
+}  // namespace
+
+struct ShutdownHook::State {
+    std::function<void()> Shutdown;
+    bool QuitAfterSignal = true;
+    bool Ran = false;
+    bool Disarmed = false;
+    int Pipe[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> Notifier;
+    std::array<struct sigaction, kEndSignals.size()> Previous{};
+    QMetaObject::Connection CommitData;
+    QMetaObject::Connection AboutToQuit;
+
+    void Run() {
+        if (Ran || Disarmed)
+            return;
+        Ran = true;
+        if (Shutdown)
+            Shutdown();
+    }
+};
+
+ShutdownHook::ShutdownHook(std::function<void()> shutdown, bool quitAfterSignal) : D(std::make_unique<State>()) {
+    D->Shutdown = std::move(shutdown);
+    D->QuitAfterSignal = quitAfterSignal;
+    State* state = D.get();
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        D->CommitData = QObject::connect(app, &QGuiApplication::commitDataRequest, app, [state](QSessionManager&) { state->Run(); });
+        D->AboutToQuit = QObject::connect(app, &QCoreApplication::aboutToQuit, app, [state] { state->Run(); });
+    }
+    if (pipe2(D->Pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    SignalPipeWrite = D->Pipe[1];
+    D->Notifier = std::make_unique<QSocketNotifier>(D->Pipe[0], QSocketNotifier::Read);
+    QObject::connect(D->Notifier.get(), &QSocketNotifier::activated, [state] {
+        char buffer[16];
+        while (read(state->Pipe[0], buffer, sizeof buffer) > 0) {
+        }
+        const bool first = !state->Ran && !state->Disarmed;
+        state->Run();
+        if (first && state->QuitAfterSignal)
+            QCoreApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < kEndSignals.size(); ++i)
+        sigaction(kEndSignals[i], &action, &D->Previous[i]);
+}
+
+ShutdownHook::~ShutdownHook() {
+    if (D->Pipe[1] >= 0) {
+        for (std::size_t i = 0; i < kEndSignals.size(); ++i)
+            sigaction(kEndSignals[i], &D->Previous[i], nullptr);
+        SignalPipeWrite = -1;
+        D->Notifier.reset();
+        close(D->Pipe[0]);
+        close(D->Pipe[1]);
+    }
+    QObject::disconnect(D->CommitData);
+    QObject::disconnect(D->AboutToQuit);
+}
+
+void ShutdownHook::Disarm() { D->Disarmed = true; }
+
+bool ShutdownHook::HasRun() const { return D->Ran; }

@@ -1,3 +1,0 @@
-// Temporary definition until the printout lands.
-#include "app/zestory_win.h"
-void TZestoryWin::CmPrintRecipe() {}

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Makes the pictures of the manual from the real program on a virtual screen:
+#   docs/main-window.png    the main window over the sample collection
+#   docs/recipe-editor.png  the recipe editor on one of its recipes
+# Usage: scripts/screenshots.sh [BUILD_DIR]   (default: build; built first when the program is missing)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m "${1:-${BUILD_DIR:-$root/build}}")
+
+if [ -z "${ZESTORY_SHOTS_SCREEN:-}" ]; then
+  "$root/scripts/install-deps.sh" --screenshots
+  if [ ! -x "$build/app/zestory" ] || [ ! -x "$build/tools/zestory_sample" ]; then
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build "$build" -j "$(nproc)" --target zestory zestory_sample
+  fi
+  # A screen of its own, so the pictures do not depend on the desktop they are made on.
+  ZESTORY_SHOTS_SCREEN=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build"
+fi
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A runtime directory of its own, so a copy running on the user's desktop is not the one found.
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+"$build/tools/zestory_sample" "$work/recipes" >/dev/null
+(cd "$work" && exec "$build/app/zestory") &
+pid=$!
+
+# Waits for a visible window with exactly this caption and prints its id.
+wait_for_window() {
+  { timeout "$2" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null || true; } | head -n 1
+}
+# A window is painted shortly after it is mapped.
+settle() { sleep 1; }
+
+main=$(wait_for_window Zestory 30)
+if [ -z "$main" ]; then
+  echo "screenshots: the main window did not appear" >&2
+  exit 1
+fi
+xdotool windowfocus --sync "$main"
+
+# Desserts, then Crème Brûlée: a selection that shows the accented letters.
+xdotool mousemove --window "$main" 250 100 click 1
+xdotool key Home Down
+xdotool mousemove --window "$main" 250 260 click 1
+xdotool key Home Down Down
+settle
+mkdir -p "$root/docs"
+import -window "$main" "$root/docs/main-window.png"
+echo "made docs/main-window.png"
+
+status=0
+xdotool key alt+t  # "Edi&t Recipe"
+editor=$(wait_for_window "Edit Recipe" 10)
+if [ -n "$editor" ]; then
+  settle
+  import -window "$editor" "$root/docs/recipe-editor.png"
+  echo "made docs/recipe-editor.png"
+  xdotool key Escape
+else
+  echo "screenshots: the recipe editor did not open; docs/recipe-editor.png not made" >&2
+  status=1
+fi
+
+xdotool windowfocus --sync "$main" key alt+x  # "E&xit"
+timeout 10 tail --pid="$pid" -f /dev/null || true
+exit "$status"

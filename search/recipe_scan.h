@@ -1,0 +1,26 @@
+#pragma once
+// The search itself, without windows: scans the chosen categories' files on disk and appends every
+// recipe whose title (or ingredients text) contains the search text to SearchHitList.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+struct CategoryRec;
+
+enum class ScanResult {
+    Finished,
+    Stopped,      // the step callback said stop
+    NoIndexFile,  // a category's index file cannot be opened
+    NoDataFile,   // ingredients search: a category's data file cannot be opened
+    NoMemory,     // no memory for a hit or for the read buffers; the hits so far stay
+};
+
+enum class ScanField { Titles, Ingredients };
+
+// The categories are scanned in the order given. `afterStep(done)` runs after each
+// recipe examined with the number examined so far, and returns false to stop before the next one.
+// The recipes of a category are the whole records of its index file, at most its RecipeCount; records
+// that RecipeCount counts but the file does not hold are counted as examined.
+ScanResult ScanCategories(const std::vector<const CategoryRec*>& categories, const char* searchText, ScanField field,
+                          const std::function<bool(std::uint64_t done)>& afterStep);

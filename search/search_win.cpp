@@ -1,0 +1,180 @@
+#include "search/search_win.h"
+
+#include <QPainter>
+#include <QPalette>
+#include <QWidget>
+#include <cstdio>
+#include <utility>
+
+#include "platform/application.h"
+#include "resources/ids.h"
+#include "search/gauge_frames.h"
+
+std::int16_t ProgressRunning = 0;
+
+namespace {
+
+// LTGRAY_BRUSH: the class background of both windows and the colour behind their controls.
+const QColor kLightGray(192, 192, 192);
+
+// The old window's screen position and outer size; our size is its client area, what is left inside a
+// classic sizing border and caption (the window manager adds its own).
+constexpr int kWindowX = 280;
+constexpr int kWindowY = 130;
+constexpr int kOuterWidth = 316;
+constexpr int kOuterHeight = 144;
+constexpr int kClassicBorder = 4;
+constexpr int kClassicCaption = 19;
+
+constexpr int kCancelX = 100;
+constexpr int kCancelY = 80;
+constexpr int kCancelWidth = 120;
+constexpr int kCancelHeight = 30;
+
+constexpr std::int16_t kGaugeLeft = 20;
+constexpr std::int16_t kGaugeTop = 40;
+constexpr std::int16_t kGaugeRight = 280;
+constexpr std::int16_t kGaugeBottom = 64;
+
+constexpr std::int32_t kWhole = 100;  // percent
+
+// No bar: the fraction is 0, or the bar would not be a pixel wide yet.
+constexpr int kNoBar = -1;
+constexpr int kBarLeft = 1;
+constexpr int kBarTop = 1;
+
+// Right edge of the bar: the width times the done fraction, less one, truncated toward zero.
+int BarRight(int width, std::int32_t value, std::int32_t total) {
+    float fraction = total > 0 ? static_cast<float>(value) / static_cast<float>(total) : 0.0f;
+    if (fraction <= 0.0f) return kNoBar;
+    // More done than the total can only be a caller's slip; the bar stays inside its track.
+    if (fraction > 1.0f) fraction = 1.0f;
+    const int right = static_cast<int>(static_cast<float>(width) * fraction - 1.0f);
+    return right > kBarLeft ? right : kNoBar;
+}
+
+// Where the percentage starts: left of the centre by about half its width.
+int TextX(int width, std::int32_t percent) {
+    const int half = width / 2;
+    if (percent < 10) return half - 8;
+    if (percent == kWhole) return half - 24;
+    return half - 16;
+}
+
+}  // namespace
+
+TStat::TStat(TWindow* parent) : TFrameWindow(parent, nullptr) {
+    Attr.Style = WS_CHILD | WS_VISIBLE;
+    SetBkgndColor(kLightGray);
+}
+
+bool TStat::SetValue(std::int32_t value, std::int32_t total) {
+    const int width = GetClientRect().width();
+    const auto shown = std::pair(Percent, BarRight(width, Value, Total));
+    Total = total;
+    Value = value;
+    // Nothing to do counts as all done; 64 bits so that value x 100 cannot overflow.
+    Percent = (value == total || total <= 0) ? kWhole
+                                             : static_cast<std::int32_t>(std::int64_t{value} * kWhole / total);
+    // Painted at once, as the caller does not return to the message loop between steps; only when the
+    // picture changes, so that a long run is not slowed by a repaint per step.
+    if (std::pair(Percent, BarRight(width, Value, Total)) == shown) return false;
+    Invalidate(true);
+    UpdateWindow();
+    return true;
+}
+
+void TStat::Paint(QPainter& dc, bool, const QRect&) {
+    const QPalette palette = GetWidget() ? GetWidget()->palette() : QPalette();
+    const QRect client = GetClientRect();
+    const int width = client.width();
+    const int bottom = client.height();
+    DrawSunkenFrame(dc, 0, 0, width, bottom);
+
+    const int barRight = BarRight(width, Value, Total);
+    const int barBottom = bottom - 2;
+    if (barRight != kNoBar) {
+        dc.fillRect(kBarLeft, kBarTop, barRight - kBarLeft, barBottom - kBarTop,
+                    palette.color(QPalette::Active, QPalette::Highlight));
+        DrawRaisedFrame(dc, kBarLeft, kBarTop, barRight, barBottom, Qt::NoBrush);
+    }
+
+    char text[16];
+    std::snprintf(text, sizeof text, "%d%%", static_cast<int>(Percent));
+    const int x = TextX(width, Percent);
+    const int y = (barBottom - kBarTop) / 2 - 5;
+    dc.setBackgroundMode(Qt::TransparentMode);
+    dc.setPen(palette.color(QPalette::Active, QPalette::HighlightedText));
+    // x, y is the top left of the text, as the old text output placed it.
+    dc.drawText(QRect(x, y, width, bottom), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+                QString::fromLatin1(text));
+}
+
+TCtlColor TStat::EvCtlColor(TWindow&) { return {kLightGray, kLightGray}; }
+
+TSearchWin::TSearchWin(TWindow* parent, const char* caption) : TFrameWindow(parent, caption) {
+    Attr.X = kWindowX;
+    Attr.Y = kWindowY;
+    Attr.W = kOuterWidth - 2 * kClassicBorder;
+    Attr.H = kOuterHeight - 2 * kClassicBorder - kClassicCaption;
+    SetBkgndColor(kLightGray);
+    CancelButton = new TButton(this, IDC_PROGRESS_CANCEL, "Cancel", kCancelX, kCancelY, kCancelWidth, kCancelHeight,
+                               true);
+    Gauge = new TStat(this);
+}
+
+TSearchWin::~TSearchWin() {
+    delete CancelButton;
+    delete Gauge;
+}
+
+QWidget* TSearchWin::CreateWidget(QWidget* parentWidget) {
+    QWidget* widget = TFrameWindow::CreateWidget(parentWidget);
+    // Nothing else of the program is prepared to run while the operation's loop is in progress.
+    if (widget != nullptr) widget->setWindowModality(Qt::ApplicationModal);
+    return widget;
+}
+
+void TSearchWin::SetupWindow() {
+    TFrameWindow::SetupWindow();
+    EnableKBHandler();
+    GaugeRect = {kGaugeLeft, kGaugeTop, kGaugeRight, kGaugeBottom};
+    Gauge->MoveWindow(GaugeRect.left, GaugeRect.top, GaugeRect.right - GaugeRect.left,
+                      GaugeRect.bottom - GaugeRect.top, true);
+}
+
+const TResponseTable& TSearchWin::GetResponseTable() const {
+    static const TResponseEntry entries[] = {
+        EvCommand(IDC_PROGRESS_CANCEL, &TSearchWin::CmCancel),
+    };
+    static const TResponseTable table(&TFrameWindow::GetResponseTable(), entries);
+    return table;
+}
+
+TCtlColor TSearchWin::EvCtlColor(TWindow&) { return {kLightGray, kLightGray}; }
+
+void TSearchWin::PumpInput() {
+    TApplication::PumpWaitingMessages();
+    LastPump = std::chrono::steady_clock::now();
+}
+
+void TSearchWin::SetTotal(std::int32_t total) {
+    Gauge->SetValue(0, total);
+    Total = total;
+    // The window shows itself before the first step.
+    PumpInput();
+}
+
+void TSearchWin::SetProgress(std::int32_t done) {
+    // Polling for input costs about as much as examining a recipe; a press on Cancel still gets
+    // through within kInputInterval, and at every step of a short run (every step changes its picture).
+    if (Gauge->SetValue(done, Total) || std::chrono::steady_clock::now() - LastPump >= kInputInterval) PumpInput();
+}
+
+void TSearchWin::CmCancel() {
+    ProgressRunning = 0;
+    Destroy();
+}
+
+// The close box stops the operation as Cancel does, rather than leaving it running without a window.
+void TSearchWin::EvClose() { CmCancel(); }

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <chrono>
+#include <future>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/single_instance.h"
+
+namespace {
+
+constexpr int kSignalTimeoutMs = 10000;
+
+// Signals from another thread (a second copy would be another process) while this thread serves.
+bool SignalFromSecondCopy(const QString& name) {
+    auto reply = std::async(std::launch::async, [name] { return SignalRunningInstance(name, kSignalTimeoutMs); });
+    QDeadlineTimer deadline(2 * kSignalTimeoutMs);
+    while (reply.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return reply.get();
+}
+
+// What a crashed copy leaves: a socket file nobody listens on, and a lock naming a dead process.
+void LeaveCrashedCopyBehind(const QString& name) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(name);
+    ASSERT_LT(static_cast<std::size_t>(path.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+    ASSERT_TRUE(QFileInfo::exists(name));
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    QFile lock(name + ".lock");
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(child) + "\n\n\n");
+}
+
+class SingleInstance : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
+    QString Name() const { return Dir.filePath("zestory-instance"); }
+    QTemporaryDir Dir;
+};
+
+TEST_F(SingleInstance, ASecondCopyReachesTheFirstAndCannotStart) {
+    int raised = 0;
+    SingleInstanceServer first(Name());
+    ASSERT_TRUE(first.Start([&] { ++raised; }));
+    SingleInstanceServer second(Name());
+    EXPECT_FALSE(second.Start([] {}));
+    EXPECT_TRUE(SignalFromSecondCopy(Name()));
+    EXPECT_EQ(raised, 1);
+    EXPECT_TRUE(SignalFromSecondCopy(Name()));
+    EXPECT_EQ(raised, 2);
+}
+
+TEST_F(SingleInstance, TheSocketIsTheOwnersOnly) {
+    SingleInstanceServer server(Name());
+    ASSERT_TRUE(server.Start([] {}));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(Name()).permissions() & others, QFileDevice::Permissions());
+}
+
+TEST_F(SingleInstance, WhatACrashedCopyLeftDoesNotBlockANewStart) {
+    LeaveCrashedCopyBehind(Name());
+    EXPECT_FALSE(SignalRunningInstance(Name(), 0));  // nobody answers on the stale socket
+    int raised = 0;
+    SingleInstanceServer server(Name());
+    ASSERT_TRUE(server.Start([&] { ++raised; }));
+    EXPECT_TRUE(SignalFromSecondCopy(Name()));
+    EXPECT_EQ(raised, 1);
+}
+
+TEST_F(SingleInstance, AfterTheFirstEndsAnotherMayStart) {
+    {
+        SingleInstanceServer first(Name());
+        ASSERT_TRUE(first.Start([] {}));
+    }
+    EXPECT_FALSE(SignalRunningInstance(Name(), 0));
+    SingleInstanceServer next(Name());
+    EXPECT_TRUE(next.Start([] {}));
+    EXPECT_TRUE(next.IsRunning());
+}
+
+TEST_F(SingleInstance, NamesArePerUser) {
+    const QString name = PerUserInstanceName("TZestoryWin");
+    EXPECT_TRUE(name.endsWith("TZestoryWin-" + QString::number(getuid())));
+    EXPECT_TRUE(QFileInfo(name).isAbsolute());
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// Print Recipe from the main window: the dialog, the printer path and the text-file path.
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "platform/button.h"
+#include "platform/recording_printer.h"
+#include "print/print_recipe.h"
+#include "tests/support/main_window_fixture.h"
+
+namespace {
+
+std::vector<std::string> Drawn(const std::vector<TPrinterCall>& log) {
+    std::vector<std::string> drawn;
+    for (const TPrinterCall& call : log)
+        if (call.What == TPrinterCall::Kind::TextOut) drawn.push_back(call.Text);
+    return drawn;
+}
+
+const SeedCategory kSoups{"Soups",
+                          {{"Leek Soup", "2 leeks\r\n1 l water\r\n", "Simmer for an hour.\r\n"},
+                           {"Onion Soup", "4 onions", "Brown the onions.\r\nAdd stock."}}};
+
+class PrintRecipeTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        Seed({kSoups});
+        Start();
+    }
+
+    // Chooses the second recipe, "Onion Soup", so a printout of the first would show.
+    void SelectOnionSoup() {
+        Win().RecipeListBox->SetSelIndex(1);
+        Win().RecipeSelChange();
+    }
+
+    // The print dialog answered with the printer.
+    void ExpectPrinterChosen() {
+        script.ExpectDialog("PRINTRECIPE_D", [](TDialog& d) { TestScript::Click(d, IDOK); });
+    }
+    void ExpectFileChosen(const std::string& name) {
+        script.ExpectDialog("PRINTRECIPE_D", [name](TDialog& d) {
+            d.GetRadioButton(IDC_PRINT_TO_FILE)->Click();
+            TestScript::Type(d, IDC_PRINT_FILE_NAME, name.c_str());
+            TestScript::Click(d, IDOK);
+        });
+    }
+    static std::string DataFileName() { return FieldText(Store().CurrentCategory->Rec.DataFile); }
+    std::string FileText(const std::string& path) {
+        std::vector<char> bytes = ReadFile(path);
+        return std::string(bytes.begin(), bytes.end());
+    }
+};
+
+TEST_F(PrintRecipeTest, DialogStartsWithThePrinterChecked) {
+    script.ExpectDialog("PRINTRECIPE_D", [](TDialog& d) {
+        EXPECT_EQ(d.GetRadioButton(IDC_PRINT_TO_PRINTER)->GetCheck(), BF_CHECKED);
+        EXPECT_EQ(d.GetRadioButton(IDC_PRINT_TO_FILE)->GetCheck(), BF_UNCHECKED);
+        EXPECT_EQ(d.GetEdit(IDC_PRINT_FILE_NAME)->GetLimit(), 100);
+        TestScript::Click(d, IDCANCEL);
+    });
+    std::vector<TPrinterCall> log;
+    TScopedPrinterFactory printer(RecordingPrinterFactory(log));
+    Command(IDC_PRINT_RECIPE);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(PrintRecipeTest, PrinterGetsTheCurrentRecipe) {
+    SelectOnionSoup();
+    std::vector<TPrinterCall> log;
+    TScopedPrinterFactory printer(RecordingPrinterFactory(log));
+    ExpectPrinterChosen();
+    script.ExpectMessage("Recipe Onion Soup has been sent to the printer", "Information", MB_ICONINFORMATION);
+    Command(CM_PRINT_RECIPE);
+    EXPECT_EQ(Drawn(log), (std::vector<std::string>{"Onion Soup", "4 onions", "Brown the onions.", "Add stock."}));
+}
+
+// A fault at any file operation of the printout gives either the whole recipe or the message.
+TEST_F(PrintRecipeTest, RecipeThatCannotBeReadWholeIsNotPrinted) {
+    const std::vector<std::string> whole = {"Leek Soup", "2 leeks", "1 l water", "Simmer for an hour."};
+    for (long n = 1;; ++n) {
+        ASSERT_LT(n, 100) << "the printout never finished";
+        std::vector<TPrinterCall> log;
+        TScopedPrinterFactory printer(RecordingPrinterFactory(log));
+        std::vector<ShownMessage> shown;
+        long operations = 0;
+        {
+            ScriptedRunner runner([](const std::string&) {});
+            runner.ExpectDialog("PRINTRECIPE_D", [](TDialog& d) { TestScript::Click(d, IDOK); });
+            SetFaultPlan({FaultMode::FailOnce, n});
+            Command(IDC_PRINT_RECIPE);
+            operations = CountedOperations();
+            ClearFaultPlan();
+            shown = runner.Messages();
+        }
+        ASSERT_EQ(shown.size(), 1u) << "fault at operation " << n;
+        if (shown[0].Text == "Unable to open the data file") {
+            EXPECT_TRUE(log.empty()) << "fault at operation " << n;
+        } else {
+            EXPECT_EQ(shown[0].Text, "Recipe Leek Soup has been sent to the printer") << "fault at operation " << n;
+            EXPECT_EQ(Drawn(log), whole) << "fault at operation " << n;
+        }
+        if (operations < n) break;
+    }
+}
+
+struct PrinterFailure {
+    const char* name;
+    bool noPrinter;
+    bool refuseJob;
+    bool failEnd;
+    const char* message;
+};
+
+void PrintTo(const PrinterFailure& f, std::ostream* os) { *os << f.name; }
+
+class PrinterFailureTest : public PrintRecipeTest, public ::testing::WithParamInterface<PrinterFailure> {};
+
+TEST_P(PrinterFailureTest, IsReportedInsteadOfSuccess) {
+    const PrinterFailure& f = GetParam();
+    std::vector<TPrinterCall> log;
+    TRecordingMetrics metrics;
+    metrics.RefuseStartDoc = f.refuseJob;
+    metrics.FailEndDoc = f.failEnd;
+    TPrinterFactory recording = RecordingPrinterFactory(log, metrics);
+    TScopedPrinterFactory printer([&]() -> std::unique_ptr<TPrinterDevice> {
+        return f.noPrinter ? nullptr : recording();
+    });
+    ExpectPrinterChosen();
+    script.ExpectMessage(f.message, "Print Error", MB_ICONSTOP);
+    Command(IDC_PRINT_RECIPE);
+    if (f.noPrinter || f.refuseJob) {
+        EXPECT_TRUE(log.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Printer, PrinterFailureTest,
+    ::testing::Values(PrinterFailure{"no_default_printer", true, false, false, "No default printer is available"},
+                      PrinterFailure{"job_refused", false, true, false, "Unable to send recipe Leek Soup to the printer"},
+                      PrinterFailure{"job_not_ended", false, false, true,
+                                     "Unable to send recipe Leek Soup to the printer"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrintRecipeTest, MissingDataFileIsReportedAndNothingPrinted) {
+    std::filesystem::remove(DataPath(DataFileName()));
+    std::vector<TPrinterCall> log;
+    TScopedPrinterFactory printer(RecordingPrinterFactory(log));
+    ExpectPrinterChosen();
+    script.ExpectMessage("Unable to open the data file", "Error", MB_ICONSTOP);
+    Command(IDC_PRINT_RECIPE);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(PrintRecipeTest, TextFileOfTwoPrintsHoldsTwoCopiesWithLfLineEnds) {
+    const std::string copy = "Leek Soup\n\n2 leeks\n1 l water\n\nSimmer for an hour.\n\n\n";
+    for (int i = 0; i < 2; ++i) {
+        ExpectFileChosen("soups.txt");
+        script.ExpectMessage("Recipe Leek Soup has been sent to file soups.txt", "Information", MB_ICONINFORMATION);
+        Command(IDC_PRINT_RECIPE);
+        // A name without a directory lies in the data directory, not the program's.
+        EXPECT_EQ(FileText(DataPath("soups.txt")), i == 0 ? copy : copy + copy);
+    }
+    EXPECT_FALSE(FileExists(StartDir() + "/soups.txt"));
+}
+
+TEST_F(PrintRecipeTest, TextFileWithADirectoryIsUsedAsTyped) {
+    SelectOnionSoup();
+    const std::string path = StartDir() + "/out.txt";
+    ExpectFileChosen(path);
+    script.ExpectMessage("Recipe Onion Soup has been sent to file " + path, "Information", MB_ICONINFORMATION);
+    Command(IDC_PRINT_RECIPE);
+    EXPECT_EQ(FileText(path), "Onion Soup\n\n4 onions\nBrown the onions.\nAdd stock.\n\n");
+}
+
+TEST_F(PrintRecipeTest, MissingFileNameKeepsTheDialogOpen) {
+    for (const char* name : {"", " ", " soups.txt"}) {
+        script.ExpectDialog("PRINTRECIPE_D", [name](TDialog& d) {
+                  d.GetRadioButton(IDC_PRINT_TO_FILE)->Click();
+                  TestScript::Type(d, IDC_PRINT_FILE_NAME, name);
+                  TestScript::Click(d, IDOK);
+                  EXPECT_TRUE(d.IsRunning()) << "name \"" << name << "\"";
+                  EXPECT_TRUE(d.GetEdit(IDC_PRINT_FILE_NAME)->HasFocus());
+                  TestScript::Click(d, IDCANCEL);
+              })
+            .ExpectMessage("A file name must be specified when printing to a file", "Print Error", MB_ICONSTOP);
+        Command(IDC_PRINT_RECIPE);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(DataDir()))
+        EXPECT_NE(entry.path().extension(), ".txt") << entry.path();
+}
+
+TEST_F(PrintRecipeTest, TextFileThatCannotBeOpenedIsReported) {
+    ExpectFileChosen("no-such-dir/soups.txt");
+    script.ExpectMessage("Unable to open file no-such-dir/soups.txt for printing recipe", "Print Error", MB_ICONSTOP);
+    Command(IDC_PRINT_RECIPE);
+}
+
+TEST_F(PrintRecipeTest, TextFileThatCannotBeWrittenIsNotReportedAsSent) {
+    ExpectFileChosen("soups.txt");
+    script.ExpectMessage("Unable to write recipe Leek Soup to file soups.txt", "Print Error", MB_ICONSTOP);
+    SetFaultPlan({FaultMode::DiskFull, 1});
+    Command(IDC_PRINT_RECIPE);
+    ClearFaultPlan();
+}
+
+// A search hit is printed with "r+b": a data file that cannot be written cannot be printed from there.
+TEST_F(PrintRecipeTest, OpenModeOfTheSourceIsUsed) {
+    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+    std::filesystem::permissions(DataPath(DataFileName()), std::filesystem::perms::owner_read);
+    const RecipeRec& rec = Store().RecipeList->Rec;
+    for (const char* mode : {"rb", "r+b"}) {
+        ExpectFileChosen("soups.txt");
+        if (std::string(mode) == "rb")
+            script.ExpectMessage("Recipe Leek Soup has been sent to file soups.txt", "Information", MB_ICONINFORMATION);
+        else
+            script.ExpectMessage("Unable to open the data file", "Error", MB_ICONSTOP);
+        PrintRecipe(&Win(), "Leek Soup", DataFileName().c_str(), rec.TextOffset, rec.IngredientsLen, rec.DirectionsLen, mode);
+    }
+}
+
+}  // namespace

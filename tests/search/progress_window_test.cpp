@@ -1,0 +1,234 @@
+// The progress window: the gauge's arithmetic, its picture pixel for pixel, and the window around it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QObject>
+#include <QPushButton>
+#include <QWidget>
+#include <memory>
+
+#include "platform/button.h"
+#include "resources/ids.h"
+#include "search/search_win.h"
+
+namespace {
+
+const QRgb kLightGray = qRgb(192, 192, 192);
+const QRgb kWhite = qRgb(255, 255, 255);
+const QRgb kGrey = qRgb(128, 128, 128);
+const QRgb kOutline = qRgb(1, 0, 0);
+
+class ProgressWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win = std::make_unique<TSearchWin>(nullptr, "Searching Recipe Titles");
+        ASSERT_TRUE(win->Create());
+    }
+    void TearDown() override {
+        win->Destroy();
+        win.reset();
+        ProgressRunning = 0;
+    }
+
+    QImage GaugeImage() const { return win->Gauge->GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QRgb Highlight() const { return win->Gauge->GetWidget()->palette().color(QPalette::Active, QPalette::Highlight).rgb(); }
+
+    std::unique_ptr<TSearchWin> win;
+};
+
+TEST_F(ProgressWindowTest, SetValueGivesThePercentage) {
+    struct Case {
+        std::int32_t value, total, percent;
+    };
+    const Case cases[] = {
+        {0, 0, 100},          // nothing to do is all done, no division by zero
+        {400, 500, 80},
+        {0, 7, 0},
+        {0, 65535, 0},
+        {7, 100, 7},
+        {499, 500, 99},       // truncated, not rounded
+        {500, 500, 100},
+        {70000, 100000, 70},  // beyond 16 bits
+        {2000000000, 2100000000, 95},  // value x 100 does not overflow
+    };
+    for (const Case& c : cases) {
+        win->Gauge->SetValue(c.value, c.total);
+        EXPECT_EQ(win->Gauge->Percent, c.percent) << c.value << " of " << c.total;
+        EXPECT_EQ(win->Gauge->Value, c.value);
+        EXPECT_EQ(win->Gauge->Total, c.total);
+    }
+}
+
+TEST_F(ProgressWindowTest, SetTotalAndSetProgressDriveTheGauge) {
+    win->SetTotal(500);
+    EXPECT_EQ(win->Total, 500);
+    EXPECT_EQ(win->Gauge->Value, 0);
+    EXPECT_EQ(win->Gauge->Percent, 0);
+    win->SetProgress(400);
+    EXPECT_EQ(win->Gauge->Value, 400);
+    EXPECT_EQ(win->Gauge->Total, 500);
+    EXPECT_EQ(win->Gauge->Percent, 80);
+}
+
+TEST_F(ProgressWindowTest, WindowAndChildrenSitWhereDesigned) {
+    QWidget* frame = win->GetWidget();
+    EXPECT_EQ(frame->windowTitle(), QString("Searching Recipe Titles"));
+    EXPECT_EQ(frame->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(frame->pos(), QPoint(280, 130));
+    EXPECT_STREQ(win->GetClassName(), "TSearchRcpWin");
+    EXPECT_STREQ(win->Gauge->GetClassName(), "TStat");
+
+    EXPECT_EQ(win->CancelButton->GetId(), IDC_PROGRESS_CANCEL);
+    EXPECT_EQ(win->CancelButton->GetWidget()->geometry(), QRect(100, 80, 120, 30));
+    EXPECT_TRUE(win->CancelButton->IsDefault());
+    char text[16];
+    win->CancelButton->GetWindowText(text, sizeof text);
+    EXPECT_STREQ(text, "Cancel");
+
+    EXPECT_EQ(win->GaugeRect.left, 20);
+    EXPECT_EQ(win->GaugeRect.top, 40);
+    EXPECT_EQ(win->GaugeRect.right, 280);
+    EXPECT_EQ(win->GaugeRect.bottom, 64);
+    EXPECT_EQ(win->Gauge->GetWidget()->geometry(), QRect(20, 40, 260, 24));
+    EXPECT_EQ(win->GetClientWidget()->palette().color(QPalette::Window).rgb(), kLightGray);
+}
+
+TEST_F(ProgressWindowTest, CancelClearsTheFlagAndClosesTheWindow) {
+    for (bool closeBox : {false, true}) {
+        SetUp();
+        ProgressRunning = 1;
+        if (closeBox)
+            win->GetWidget()->close();
+        else
+            win->CancelButton->Click();
+        EXPECT_EQ(ProgressRunning, 0) << closeBox;
+        EXPECT_FALSE(win->IsWindow()) << closeBox;
+        // The operation's later steps and end do no harm to the destroyed window.
+        win->SetProgress(1);
+        if (ProgressRunning) win->Destroy();
+    }
+}
+
+TEST_F(ProgressWindowTest, SunkenTrackWithoutBarAtZero) {
+    win->SetTotal(40);
+    const QImage image = GaugeImage();
+    ASSERT_EQ(image.size(), QSize(260, 24));
+    // Grey left and top edges two pixels wide, white bottom and right edges one pixel wide.
+    EXPECT_EQ(image.pixel(0, 12), kGrey);
+    EXPECT_EQ(image.pixel(1, 12), kGrey);
+    EXPECT_EQ(image.pixel(130, 0), kGrey);
+    EXPECT_EQ(image.pixel(130, 1), kGrey);
+    EXPECT_EQ(image.pixel(130, 23), kWhite);
+    EXPECT_EQ(image.pixel(259, 12), kWhite);
+    EXPECT_EQ(image.pixel(258, 12), kLightGray);
+    EXPECT_EQ(image.pixel(130, 22), kLightGray);
+    // No bar anywhere.
+    for (int x = 2; x < 259; ++x) EXPECT_NE(image.pixel(x, 20), Highlight()) << x;
+}
+
+TEST_F(ProgressWindowTest, RaisedBarCoversTheFraction) {
+    struct Case {
+        std::int32_t value, total;
+        int right;  // the bar's right edge: width x fraction - 1, truncated
+    };
+    const Case cases[] = {{1, 4, 64}, {400, 500, 207}, {1, 2, 129}, {3, 3, 259}, {1, 100, 1}};
+    for (const Case& c : cases) {
+        win->SetTotal(c.total);
+        win->SetProgress(c.value);
+        const QImage image = GaugeImage();
+        const int row = 20;  // below the text
+        if (c.right <= 1) {
+            for (int x = 1; x < 259; ++x) EXPECT_NE(image.pixel(x, row), Highlight()) << c.value << " " << x;
+            continue;
+        }
+        EXPECT_EQ(image.pixel(0, row), kGrey) << c.value;
+        EXPECT_EQ(image.pixel(1, row), kOutline) << c.value;
+        EXPECT_EQ(image.pixel(2, row), kWhite) << c.value;
+        for (int x = 3; x < c.right - 1; ++x) ASSERT_EQ(image.pixel(x, row), Highlight()) << c.value << " " << x;
+        EXPECT_EQ(image.pixel(c.right - 1, row), kGrey) << c.value;
+        if (c.right < 259) {
+            EXPECT_EQ(image.pixel(c.right, row), kLightGray) << c.value;
+        }
+        // Near-black outline on top, white just inside it, grey along the bottom.
+        EXPECT_EQ(image.pixel(c.right / 2, 1), kOutline) << c.value;
+        EXPECT_EQ(image.pixel(c.right / 2, 2), kWhite) << c.value;
+        EXPECT_EQ(image.pixel(c.right / 2, 21), kGrey) << c.value;
+        EXPECT_EQ(image.pixel(c.right / 2, 23), kWhite) << c.value;  // the track's own bottom edge
+    }
+}
+
+// Where the light text lies over the grey track, looked for right of `fromX`.
+QRect TextInk(const QImage& image, int fromX) {
+    QRect ink;
+    for (int y = 2; y < 22; ++y)
+        for (int x = fromX; x < 259; ++x)
+            if (qGray(image.pixel(x, y)) > qGray(kLightGray)) ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+TEST_F(ProgressWindowTest, PercentageStandsLeftOfTheCentre) {
+    QWidget* gauge = win->Gauge->GetWidget();
+    const QRgb text = gauge->palette().color(QPalette::Active, QPalette::HighlightedText).rgb();
+    ASSERT_EQ(text, kWhite) << "the ink search below looks for light text";
+    struct Case {
+        std::int32_t value, total;
+        const char* label;
+        int x;         // the text's left edge
+        int barRight;  // the text is looked for right of the bar
+    };
+    // 100 % is seen over an empty track (total 0), so that no bar lies under the text.
+    const Case cases[] = {{7, 100, "7%", 122, 17}, {42, 100, "42%", 114, 108}, {0, 0, "100%", 106, 0}};
+    for (const Case& c : cases) {
+        win->SetTotal(c.total);
+        win->SetProgress(c.value);
+        const QImage image = GaugeImage();
+        const QRect ink = TextInk(image, c.barRight + 3);
+        ASSERT_FALSE(ink.isNull()) << c.label;
+        const QFontMetrics metrics(gauge->font());
+        const QRect glyphs = metrics.boundingRect(QString::fromLatin1(c.label));
+        // The text's cell starts at x, y = 5: its ink lies where the font puts it in that cell.
+        EXPECT_NEAR(ink.left(), c.x + glyphs.left(), 1) << c.label;
+        EXPECT_NEAR(ink.top(), 5 + metrics.ascent() + metrics.tightBoundingRect(QString::fromLatin1(c.label)).top(), 1)
+            << c.label;
+    }
+}
+
+// Counts the gauge's paints while a test feeds it values.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST_F(ProgressWindowTest, RepaintsAtOnceOnlyWhenThePictureChanges) {
+    win->SetTotal(100000);
+    PaintCounter counter;
+    win->Gauge->GetWidget()->installEventFilter(&counter);
+    struct Step {
+        std::int32_t value;
+        bool repaints;
+    };
+    const Step steps[] = {
+        {1, false},     // 0 %, bar not a pixel wide
+        {100, false},   // still 0 %, bar right edge 0
+        {1000, true},   // 1 %, bar 1 pixel
+        {1001, false},
+        {1500, true},   // bar right edge 2
+        {2000, true},   // 2 %
+        {2001, false},
+        {100000, true},
+    };
+    for (const Step& s : steps) {
+        const int before = counter.paints;
+        win->Gauge->SetValue(s.value, 100000);
+        // No return to the event loop in between: the picture is current when SetValue returns.
+        EXPECT_EQ(counter.paints > before, s.repaints) << s.value;
+    }
+}
+
+}  // namespace

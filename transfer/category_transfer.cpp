@@ -1,0 +1,217 @@
+// Save Category and Load Category: whole categories, each with its two files, to and from an export
+// directory that holds an exported category index.
+#include <string>
+#include <vector>
+
+#include "app/zestory_win.h"
+#include "search/search_win.h"
+#include "store/store.h"
+#include "transfer/counted_index.h"
+#include "transfer/export_paths.h"
+#include "transfer/export_records.h"
+#include "transfer/load_category_list_dialog.h"
+#include "transfer/load_category_source_dialog.h"
+#include "transfer/save_category_dialog.h"
+#include "transfer/transfer_defaults.h"
+#include "transfer/transfer_messages.h"
+
+namespace {
+
+constexpr const char* kCannotOpenExportIndex = "Unable to Open Category Index";
+constexpr const char* kCannotCreateExportIndex = "Unable to Create Category Index";
+constexpr const char* kCannotCopyIndex = "Unable to Copy Index File";
+constexpr const char* kCannotCopyData = "Unable to Copy Data File";
+constexpr const char* kNoMemory = "Unable to allocate resources.";
+constexpr const char* kDataFileExtension = ".rcp";
+// The gauge moves three times per category: its index copy, its data copy, its record.
+constexpr int kStepsPerCategory = 3;
+
+// Gets the exported index of a save ready: an existing one is read (its count put right when its
+// records do not bear it out), a missing one is created with count 0.
+bool PrepareExportIndex(TWindow* owner, const std::string& dir, const std::string& path, CountedIndex& index) {
+    const ExportFileState state = StateOf(path);
+    // The data directory's own "category.idx" is the store's, not an export.
+    if (IsDataDirectory(dir)) {
+        ShowTransferError(owner, state == ExportFileState::Absent ? kCannotCreateExportIndex : kCannotOpenExportIndex);
+        return false;
+    }
+    if (state != ExportFileState::Absent) {
+        if (state != ExportFileState::Plain || !index.Read(path, OpenMode::Update) ||
+            (index.WasInexact() && !index.Write(path))) {
+            ShowTransferError(owner, kCannotOpenExportIndex);
+            return false;
+        }
+        return true;
+    }
+    if (!index.Write(path)) {
+        ShowTransferError(owner, kCannotCreateExportIndex);
+        return false;
+    }
+    return true;
+}
+
+// Copies one category's files into the export directory and records it there. Every record is on
+// disk with its count before the next category starts. False (message shown) stops the save.
+bool SaveOneCategory(TWindow& owner, const CategoryNode& node, const std::string& dir, const std::string& indexPath,
+                     CountedIndex& index, TSearchWin& progress, int& steps) {
+    CategoryRec rec{};
+    SetField(rec.Name, FieldText(node.Rec.Name));
+    rec.RecipeCount = node.Rec.RecipeCount;
+
+    char indexName[kFileNameFieldSize] = {};
+    MakeIndexFileName(rec.Name, indexName, dir.c_str());
+    const std::string dataName = WithExtension(indexName, kDataFileExtension);
+    const std::string indexCopy = JoinPath(dir, indexName);
+    const std::string dataCopy = JoinPath(dir, dataName);
+
+    if (indexName[0] == '\0' ||
+        CopyDataFile(StorePath(FieldText(node.Rec.IndexFile)).c_str(), indexCopy.c_str()) != 0) {
+        ShowTransferError(&owner, kCannotCopyIndex);
+        return false;
+    }
+    progress.SetProgress(++steps);
+    SetField(rec.IndexFile, indexName);
+
+    // A copy without its record would only litter the medium.
+    if (CopyDataFile(StorePath(FieldText(node.Rec.DataFile)).c_str(), dataCopy.c_str()) != 0) {
+        RemoveFile(indexCopy);
+        ShowTransferError(&owner, kCannotCopyData);
+        return false;
+    }
+    progress.SetProgress(++steps);
+    SetField(rec.DataFile, dataName);
+
+    if (!index.Append(&rec) || !index.Write(indexPath)) {
+        RemoveFile(indexCopy);
+        RemoveFile(dataCopy);
+        ShowTransferError(&owner, kCannotCreateExportIndex);
+        return false;
+    }
+    progress.SetProgress(++steps);
+    return true;
+}
+
+// Copies a file named by an exported record out of the export directory. The name must be a bare
+// name of a plain file there: an export from elsewhere must not reach any other file.
+bool CopyFromExport(const std::string& dir, const std::string& name, const std::string& target) {
+    if (!IsBareFileName(name)) return false;
+    const std::string path = ExportFilePath(dir, name);
+    if (!IsPlainFile(path, false)) return false;
+    return CopyDataFile(path.c_str(), target.c_str()) == 0;
+}
+
+// Copies one exported category into the data directory under fresh names and adds it to the list
+// box and CategoryList at the place the list box gives it. Null (message shown) stops the load.
+CategoryNode* LoadOneCategory(TZestoryWin& win, const std::string& dir, const CategoryRec& rec) {
+    StoreState& s = Store();
+    char indexName[kFileNameFieldSize] = {};
+    MakeIndexFileName(rec.Name, indexName);
+    const std::string dataName = WithExtension(indexName, kDataFileExtension);
+    const std::string indexTarget = JoinPath(s.DataDir, indexName);
+    const std::string dataTarget = JoinPath(s.DataDir, dataName);
+
+    if (indexName[0] == '\0' || !CopyFromExport(dir, FieldText(rec.IndexFile), indexTarget)) {
+        ShowTransferError(&win, kCannotCopyIndex);
+        return nullptr;
+    }
+    // Copies of a category that does not enter the list are removed again, so no file is left
+    // in the data directory that no category names.
+    if (!CopyFromExport(dir, FieldText(rec.DataFile), dataTarget)) {
+        RemoveFile(indexTarget);
+        ShowTransferError(&win, kCannotCopyData);
+        return nullptr;
+    }
+    const std::string name = FieldText(rec.Name);
+    int position = s.CategoryCount < kMaxCategories ? win.CategoryListBox->AddString(name.c_str()) : -1;
+    CategoryNode* node = position >= 0 ? InsertCategory(position) : nullptr;
+    if (!node) {
+        if (position >= 0) win.CategoryListBox->DeleteString(position);
+        RemoveFile(indexTarget);
+        RemoveFile(dataTarget);
+        ShowTransferError(&win, kNoMemory);
+        return nullptr;
+    }
+    SetField(node->Rec.Name, name);
+    SetField(node->Rec.IndexFile, indexName);
+    SetField(node->Rec.DataFile, dataName);
+    // The copied index decides how many recipes there are, as it does whenever the store is read.
+    const long records = RecipeRecordsOnDisk(node->Rec);
+    node->Rec.RecipeCount = static_cast<std::uint16_t>(records > 0 ? records : 0);
+    ++s.CategoryCount;
+    return node;
+}
+
+}  // namespace
+
+void TZestoryWin::CmSaveCategory() {
+    StoreState& s = Store();
+    std::vector<int> selection;
+    char destination[kPathBufferSize] = {};
+    if (ExecDialog(new DLG_SAVECAT(this, "SAVECAT_D", selection, destination)) != IDOK) return;
+
+    const std::string dir = TypedDirectory(destination);
+    const std::string indexPath = ExportFilePath(dir, ExportedCategoryIndexName(destination));
+    CountedIndex index(sizeof(CategoryRec));
+    if (!PrepareExportIndex(this, dir, indexPath, index)) return;
+    if (index.Count() + selection.size() > CountedIndex::kMaxRecords) {
+        ShowTransferError(this, kNoMemory);
+        return;
+    }
+
+    ProgressRunning = 1;
+    TSearchWin progress(this, "Saving Categories");
+    progress.Create();
+    progress.SetTotal(kStepsPerCategory * static_cast<std::int32_t>(selection.size()));
+    int steps = 0;
+    bool completed = true;
+    // The save does not look at ProgressRunning: once started it runs to its end or its first error.
+    for (int position : selection) {
+        if (position < 0 || position >= s.CategoryCount) continue;
+        if (!SaveOneCategory(*this, *GetCategory(position), dir, indexPath, index, progress, steps)) {
+            completed = false;
+            break;
+        }
+    }
+    if (ProgressRunning) progress.Destroy();
+    if (completed) ShowTransferInfo(this, "Categories have been Saved");
+}
+
+void TZestoryWin::CmLoadCategory() {
+    StoreState& s = Store();
+    char source[kPathBufferSize] = {};
+    if (ExecDialog(new DLG_LOADCATSRC(this, "LOADCATSRC_D", source)) != IDOK) return;
+
+    const std::string dir = TypedDirectory(source);
+    const std::string indexPath = ExportFilePath(dir, ExportedCategoryIndexName(source));
+    if (StateOf(indexPath) == ExportFileState::Absent) {
+        ShowTransferError(this, "Specified Directory does not contain any categories to load");
+        return;
+    }
+    std::vector<int> selection;
+    if (ExecDialog(new DLG_LOADCATLIST(this, "LOADCATLIST_D", selection, indexPath)) != IDOK) return;
+
+    std::vector<CategoryRec> records;
+    if (!ReadExportedCategories(indexPath, records)) {
+        ShowTransferError(this, "Unable to open Category Index File");
+        return;
+    }
+    CategoryNode* last = nullptr;
+    for (int position : selection) {
+        // Only records that were whole when listed can have been chosen; the file may have changed since.
+        if (position < 0 || static_cast<std::size_t>(position) >= records.size()) continue;
+        CategoryNode* node = LoadOneCategory(*this, dir, records[static_cast<std::size_t>(position)]);
+        if (!node) break;
+        last = node;
+    }
+    if (!last) return;
+
+    EnableCategoryControls();
+    const int position = CategoryPosition(last);
+    CategoryListBox->SetSelIndex(position);
+    SelectCategory(position);
+    // Coming from a window without categories, Add Recipe is still off when the imported category
+    // has recipes (selecting such a category leaves it alone); a readable category allows adding.
+    if (ViewRecipeButton->IsEnabled()) AddRecipeButton->Enable(true);
+    s.CategoriesChanged = 1;
+    WriteCategoryIndexNow();
+}

@@ -1,0 +1,41 @@
+#include "transfer/export_paths.h"
+
+#include <sys/stat.h>
+
+#include "platform/host_paths.h"
+#include "store/store_paths.h"
+#include "store/store_state.h"
+
+std::string TypedDirectory(const char* typed) {
+    std::string host = MapTypedPath(typed);
+    if (!host.empty() && host.front() == '/') return host;
+    return JoinPath(Store().DataDir, host);
+}
+
+const char* ExportedCategoryIndexName(const char* typed) {
+    return EndsWithSeparator(typed) ? kExportIndexAfterSeparator : kExportIndexWithoutSeparator;
+}
+
+std::string ExportFilePath(const std::string& dir, const std::string& name) {
+    return FindInDirectory(dir, name);
+}
+
+bool IsDataDirectory(const std::string& dir) {
+    const std::string& data = Store().DataDir;
+    struct stat a, b;
+    if (::stat(dir.empty() ? "." : dir.c_str(), &a) != 0) return false;
+    if (::stat(data.empty() ? "." : data.c_str(), &b) != 0) return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool IsPlainFile(const std::string& path, bool followLinks) {
+    struct stat st;
+    int rc = followLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+    return rc == 0 && S_ISREG(st.st_mode);
+}
+
+ExportFileState StateOf(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return ExportFileState::Absent;
+    return IsPlainFile(path, true) ? ExportFileState::Plain : ExportFileState::Unusable;
+}
