@@ -69,13 +69,13 @@ int MoveCategoryEntry(TListBox& list, int from, const CategoryRec& rec) {
 
 void TZestoryWin::CmAddCategory() {
     StoreState& s = Store();
-    char name[kNameFieldSize] = {};
-    if (ExecDialog(new DLG_EDITCATNAME(this, "EDITCATNAME_D", name)) != IDOK) return;
     // CategoryCount is 16-bit: one more would wrap it round to no categories.
     if (s.CategoryCount >= kMaxCategories) {
         ShowStop(this, kNoResources);
         return;
     }
+    char name[kNameFieldSize] = {};
+    if (ExecDialog(new DLG_EDITCATNAME(this, "EDITCATNAME_D", name)) != IDOK) return;
 
     char indexFile[kFileNameFieldSize] = {};
     MakeIndexFileName(name, indexFile);

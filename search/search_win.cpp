@@ -37,6 +37,8 @@ constexpr std::int16_t kGaugeRight = 280;
 constexpr std::int16_t kGaugeBottom = 64;
 
 constexpr std::int32_t kWhole = 100;  // percent
+// Reading the clock at every step would cost a fair share of a title search's step.
+constexpr int kStepsPerClockCheck = 64;
 
 // No bar: the fraction is 0, or the bar would not be a pixel wide yet.
 constexpr int kNoBar = -1;
@@ -156,6 +158,7 @@ TCtlColor TSearchWin::EvCtlColor(TWindow&) { return {kLightGray, kLightGray}; }
 void TSearchWin::PumpInput() {
     TApplication::PumpWaitingMessages();
     LastPump = std::chrono::steady_clock::now();
+    StepsSinceClockCheck = 0;
 }
 
 void TSearchWin::SetTotal(std::int32_t total) {
@@ -168,7 +171,13 @@ void TSearchWin::SetTotal(std::int32_t total) {
 void TSearchWin::SetProgress(std::int32_t done) {
     // Polling for input costs about as much as examining a recipe; a press on Cancel still gets
     // through within kInputInterval, and at every step of a short run (every step changes its picture).
-    if (Gauge->SetValue(done, Total) || std::chrono::steady_clock::now() - LastPump >= kInputInterval) PumpInput();
+    if (Gauge->SetValue(done, Total)) {
+        PumpInput();
+        return;
+    }
+    if (++StepsSinceClockCheck < kStepsPerClockCheck) return;
+    StepsSinceClockCheck = 0;
+    if (std::chrono::steady_clock::now() - LastPump >= kInputInterval) PumpInput();
 }
 
 void TSearchWin::CmCancel() {

@@ -62,4 +62,5 @@ protected:
 private:
     void PumpInput();
     std::chrono::steady_clock::time_point LastPump{};
+    int StepsSinceClockCheck = 0;
 };

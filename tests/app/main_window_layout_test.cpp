@@ -1,6 +1,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QWidget>
+#include <filesystem>
 
 #include "platform/single_instance.h"
 #include "tests/support/main_window_fixture.h"
@@ -68,14 +69,21 @@ TEST_F(MainWindowLayoutTest, ButtonsAndListsAreDrawnOnLightGrey) {
 }
 
 TEST(SingleInstanceProgramTest, SecondCopyAsksTheFirstToComeToTheTopAndEnds) {
+    // A runtime directory of its own, so no other copy running on this machine takes part.
+    char pattern[] = "/tmp/zestory-rt-XXXXXX";
+    const std::string runtime = ::mkdtemp(pattern);
+    const QByteArray previous = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime));
     const QString name = PerUserInstanceName("TZestoryWin");
+    ASSERT_TRUE(name.startsWith(QString::fromStdString(runtime)));
     SingleInstanceServer first(name);
     int raised = 0;
-    if (!first.Start([&raised] { ++raised; })) GTEST_SKIP() << "another copy of the program is running";
+    ASSERT_TRUE(first.Start([&raised] { ++raised; }));
     QProcess second;
     second.setProgram(QStringLiteral(ZESTORY_BINARY));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime));
     second.setProcessEnvironment(env);
     second.start();
     // The request arrives through this process's event loop while the second copy waits for the answer.
@@ -88,6 +96,8 @@ TEST(SingleInstanceProgramTest, SecondCopyAsksTheFirstToComeToTheTopAndEnds) {
     EXPECT_EQ(second.exitCode(), 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(raised, 1);
+    if (previous.isNull()) qunsetenv("XDG_RUNTIME_DIR"); else qputenv("XDG_RUNTIME_DIR", previous);
+    std::filesystem::remove_all(runtime);
 }
 
 }  // namespace
