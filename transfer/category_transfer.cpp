@@ -91,52 +91,32 @@ bool SaveOneCategory(TWindow& owner, const CategoryNode& node, const std::string
     return true;
 }
 
-// Copies a file named by an exported record out of the export directory. The name must be a bare
-// name of a plain file there: an export from elsewhere must not reach any other file.
-bool CopyFromExport(const std::string& dir, const std::string& name, const std::string& target) {
-    if (!IsBareFileName(name)) return false;
-    const std::string path = ExportFilePath(dir, name);
-    if (!IsPlainFile(path, false)) return false;
-    return CopyDataFile(path.c_str(), target.c_str()) == 0;
-}
-
 // Copies one exported category into the data directory under fresh names and adds it to the list
 // box and CategoryList at the place the list box gives it. Null (message shown) stops the load.
 CategoryNode* LoadOneCategory(TZestoryWin& win, const std::string& dir, const CategoryRec& rec) {
     StoreState& s = Store();
-    char indexName[kFileNameFieldSize] = {};
-    MakeIndexFileName(rec.Name, indexName);
-    const std::string dataName = WithExtension(indexName, kDataFileExtension);
-    const std::string indexTarget = JoinPath(s.DataDir, indexName);
-    const std::string dataTarget = JoinPath(s.DataDir, dataName);
-
-    if (indexName[0] == '\0' || !CopyFromExport(dir, FieldText(rec.IndexFile), indexTarget)) {
+    CategoryRec local{};
+    switch (ImportCategoryFiles(dir, rec, local)) {
+    case ImportedFiles::IndexNotCopied:
         ShowTransferError(&win, kCannotCopyIndex);
         return nullptr;
-    }
-    // Copies of a category that does not enter the list are removed again, so no file is left
-    // in the data directory that no category names.
-    if (!CopyFromExport(dir, FieldText(rec.DataFile), dataTarget)) {
-        RemoveFile(indexTarget);
+    case ImportedFiles::DataNotCopied:
         ShowTransferError(&win, kCannotCopyData);
         return nullptr;
+    case ImportedFiles::Copied:
+        break;
     }
-    const std::string name = FieldText(rec.Name);
+    const std::string name = FieldText(local.Name);
     int position = s.CategoryCount < kMaxCategories ? win.CategoryListBox->AddString(name.c_str()) : -1;
     CategoryNode* node = position >= 0 ? InsertCategory(position) : nullptr;
     if (!node) {
         if (position >= 0) win.CategoryListBox->DeleteString(position);
-        RemoveFile(indexTarget);
-        RemoveFile(dataTarget);
+        RemoveFile(JoinPath(s.DataDir, FieldText(local.IndexFile)));
+        RemoveFile(JoinPath(s.DataDir, FieldText(local.DataFile)));
         ShowTransferError(&win, kNoMemory);
         return nullptr;
     }
-    SetField(node->Rec.Name, name);
-    SetField(node->Rec.IndexFile, indexName);
-    SetField(node->Rec.DataFile, dataName);
-    // The copied index decides how many recipes there are, as it does whenever the store is read.
-    const long records = RecipeRecordsOnDisk(node->Rec);
-    node->Rec.RecipeCount = static_cast<std::uint16_t>(records > 0 ? records : 0);
+    node->Rec = local;
     ++s.CategoryCount;
     return node;
 }

@@ -1,0 +1,5 @@
+#pragma once
+// Heap in use, as the allocator counts it (chunk overhead included).
+#include <cstddef>
+
+std::size_t HeapInUse();
