@@ -101,3 +101,35 @@ TEST(SingleInstanceProgramTest, SecondCopyAsksTheFirstToComeToTheTopAndEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A SIGTERM (a desktop session ending, a system shutdown) runs the same shutdown sequence as Exit.
+TEST(ShutdownProgramTest, TerminationSignalEndsTheProgramThroughItsShutdown) {
+    char pattern[] = "/tmp/zestory-term-XXXXXX";
+    const std::string dir = ::mkdtemp(pattern);
+    std::filesystem::create_directories(dir + "/recipes");
+    std::filesystem::create_directories(dir + "/rt");
+    std::filesystem::permissions(dir + "/rt", std::filesystem::perms::owner_all);
+    QProcess program;
+    program.setProgram(QStringLiteral(ZESTORY_BINARY));
+    program.setWorkingDirectory(QString::fromStdString(dir));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(dir + "/rt"));
+    program.setProcessEnvironment(env);
+    program.start();
+    ASSERT_TRUE(program.waitForStarted(10000));
+    // The store is there once the window is set up.
+    for (int i = 0; i < 200 && !std::filesystem::exists(dir + "/recipes/category.idx"); ++i)
+        program.waitForFinished(50);
+    ASSERT_TRUE(std::filesystem::exists(dir + "/recipes/category.idx"));
+    ASSERT_EQ(program.state(), QProcess::Running);
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
