@@ -6,7 +6,13 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <limits>
+#include <string>
+#include <string_view>
 
 #include "platform/ansi.h"
 #include "platform/dialog_units.h"
@@ -15,49 +21,122 @@ namespace {
 
 constexpr int kDefaultTabStop = 32;  // dialog units between default tab stops
 constexpr int kUnitsPerBaseX = 4;
+constexpr std::size_t kByteValues = 256;
 
 // The order of a sorted list: case folded, then code point by code point. Fixed, not the locale's,
-// so that every installation orders (and finds in order) the same stored names alike.
-QString SortKey(const QString& text) { return text.toCaseFolded(); }
+// so that every installation orders (and finds in order) the same stored names alike. Every
+// Windows-1252 character folds to a single character, so the fold is a table of the 256 bytes.
+const std::array<char16_t, kByteValues>& FoldedByte() {
+    static const std::array<char16_t, kByteValues> table = [] {
+        std::array<char16_t, kByteValues> folded{};
+        for (std::size_t b = 0; b < folded.size(); ++b) {
+            const char byte = static_cast<char>(b);
+            folded[b] = ansi::ToQString(std::string_view(&byte, 1)).toCaseFolded().front().unicode();
+        }
+        return folded;
+    }();
+    return table;
+}
 
+// Negative, zero or positive as a sorts before, with or after b.
+int CompareFolded(std::string_view a, std::string_view b) {
+    const std::array<char16_t, kByteValues>& fold = FoldedByte();
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (a[i] == b[i])
+            continue;
+        const char16_t x = fold[static_cast<unsigned char>(a[i])];
+        const char16_t y = fold[static_cast<unsigned char>(b[i])];
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+std::string_view BytesOf(const char* text) { return text == nullptr ? std::string_view() : std::string_view(text); }
+
+bool StartsWithFolded(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && CompareFolded(text.substr(0, prefix.size()), prefix) == 0;
+}
+
+// The entries are kept as their Windows-1252 bytes, one after the other in one buffer: no object
+// and no allocation per entry; the view gets a QString only for the rows it asks about.
 class ListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : static_cast<int>(Items.size());
+        return parent.isValid() ? 0 : Count();
     }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= Count())
             return {};
-        return Items[static_cast<std::size_t>(index.row())];
+        return ansi::ToQString(Text(index.row()));
     }
 
-    // After every entry whose key is less or equal.
-    int SortedPosition(const QString& key) const {
-        return static_cast<int>(std::upper_bound(Keys.begin(), Keys.end(), key) - Keys.begin());
+    int Count() const { return static_cast<int>(Ends.size()); }
+    std::string_view Text(int row) const {
+        const std::size_t begin = Begin(row);
+        return std::string_view(Bytes).substr(begin, Ends[static_cast<std::size_t>(row)] - begin);
     }
-    void Insert(int row, const QString& text) {
+
+    // After every entry that compares less or equal. Lists are mostly filled in order, so the last
+    // entry is tried before the binary search.
+    int SortedPosition(std::string_view text) const {
+        int high = Count();
+        if (high == 0 || CompareFolded(text, Text(high - 1)) >= 0)
+            return high;
+        int low = 0;
+        --high;
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (CompareFolded(text, Text(middle)) < 0)
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        return low;
+    }
+    // False when the list cannot hold the text.
+    bool Insert(int row, std::string_view text) {
+        if (Count() == std::numeric_limits<int>::max() ||
+            text.size() > std::numeric_limits<Offset>::max() - Bytes.size())
+            return false;
+        const std::size_t at = Begin(row);
+        const auto length = static_cast<Offset>(text.size());
         beginInsertRows(QModelIndex(), row, row);
-        Items.insert(Items.begin() + row, text);
-        Keys.insert(Keys.begin() + row, SortKey(text));
+        Bytes.insert(at, text);
+        const auto next = Ends.insert(Ends.begin() + row, static_cast<Offset>(at + length));
+        for (auto later = next + 1; later != Ends.end(); ++later)
+            *later += length;
         endInsertRows();
+        return true;
     }
     void Remove(int row) {
+        const std::size_t at = Begin(row);
+        const Offset length = Ends[static_cast<std::size_t>(row)] - static_cast<Offset>(at);
         beginRemoveRows(QModelIndex(), row, row);
-        Items.erase(Items.begin() + row);
-        Keys.erase(Keys.begin() + row);
+        Bytes.erase(at, length);
+        const auto next = Ends.erase(Ends.begin() + row);
+        for (auto later = next; later != Ends.end(); ++later)
+            *later -= length;
         endRemoveRows();
     }
     void Clear() {
         beginResetModel();
-        Items.clear();
-        Keys.clear();
+        // Released, not kept: a cleared list may stay small for the rest of the session.
+        std::string().swap(Bytes);
+        std::vector<Offset>().swap(Ends);
         endResetModel();
     }
 
-    std::vector<QString> Items;
-    std::vector<QString> Keys;
+private:
+    using Offset = std::uint32_t;
+
+    std::size_t Begin(int row) const { return row == 0 ? 0 : Ends[static_cast<std::size_t>(row) - 1]; }
+
+    std::string Bytes;         // every entry's text, in list order, without separators
+    std::vector<Offset> Ends;  // where each entry's text ends in Bytes
 };
 
 // Draws "a\tb" entries in columns at the tab stops.
@@ -223,11 +302,10 @@ int TListBox::AddString(const char* text) {
     if (widget == nullptr)
         return LB_ERR;
     ListModel* model = ModelOf(widget);
-    const QString item = ansi::ToQString(text);
-    const int row = (Attr.Style & LBS_SORT) ? model->SortedPosition(SortKey(item)) : model->rowCount();
+    const std::string_view item = BytesOf(text);
+    const int row = (Attr.Style & LBS_SORT) ? model->SortedPosition(item) : model->Count();
     ProgramChange guard(widget);
-    model->Insert(row, item);
-    return row;
+    return model->Insert(row, item) ? row : LB_ERR;
 }
 
 int TListBox::InsertString(const char* text, int index) {
@@ -239,8 +317,7 @@ int TListBox::InsertString(const char* text, int index) {
         return LB_ERR;
     const int row = index == -1 ? model->rowCount() : index;
     ProgramChange guard(widget);
-    model->Insert(row, ansi::ToQString(text));
-    return row;
+    return model->Insert(row, BytesOf(text)) ? row : LB_ERR;
 }
 
 int TListBox::DeleteString(int index) {
@@ -279,19 +356,25 @@ void TListBox::ClearList() {
 
 int TListBox::GetCount() const {
     const QWidget* widget = GetWidget();
-    return widget ? ModelOf(widget)->rowCount() : 0;
+    return widget ? ModelOf(widget)->Count() : 0;
 }
 
 int TListBox::GetString(char* buffer, int size, int index) const {
     if (index < 0 || index >= GetCount())
         return LB_ERR;
-    return ansi::CopyToBuffer(ModelOf(GetWidget())->Items[static_cast<std::size_t>(index)], buffer, size);
+    if (buffer == nullptr || size <= 0)
+        return 0;
+    const std::string_view text = ModelOf(GetWidget())->Text(index);
+    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(size) - 1);
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+    return static_cast<int>(length);
 }
 
 int TListBox::GetStringLen(int index) const {
     if (index < 0 || index >= GetCount())
         return LB_ERR;
-    return static_cast<int>(ModelOf(GetWidget())->Items[static_cast<std::size_t>(index)].size());
+    return static_cast<int>(ModelOf(GetWidget())->Text(index).size());
 }
 
 int TListBox::FindString(const char* text, int startIndex) const {
@@ -299,11 +382,11 @@ int TListBox::FindString(const char* text, int startIndex) const {
     if (count == 0)
         return LB_ERR;
     const ListModel* model = ModelOf(GetWidget());
-    const QString prefix = SortKey(ansi::ToQString(text));
+    const std::string_view prefix = BytesOf(text);
     const int first = (startIndex < -1 || startIndex >= count) ? 0 : startIndex + 1;
     for (int n = 0; n < count; ++n) {
         const int row = (first + n) % count;
-        if (model->Keys[static_cast<std::size_t>(row)].startsWith(prefix))
+        if (StartsWithFolded(model->Text(row), prefix))
             return row;
     }
     return LB_ERR;

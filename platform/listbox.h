@@ -1,7 +1,9 @@
 #pragma once
 // List boxes. A sorted list (LBS_SORT) places each added string after every entry that compares
-// less or equal without regard to case (binary search) and reports the 0-based position; strings
-// inserted at a position stay there even in a sorted list. Selection changes made by the user reach
+// less or equal without regard to case (each character case folded, then by code point) and
+// reports the 0-based position; a string that sorts last is appended without a search, so filling
+// in order costs no more than filling an unsorted list. Strings inserted at a position stay there
+// even in a sorted list. Selection changes made by the user reach
 // the parent as LBN_SELCHANGE (also a click on the selected entry) and double clicks as LBN_DBLCLK,
 // when the list has LBS_NOTIFY. Changes made by the program notify nothing.
 #include <vector>

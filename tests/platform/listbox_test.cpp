@@ -3,9 +3,13 @@
 #include <QImage>
 #include <QListView>
 #include <QTest>
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/ansi.h"
 #include "platform/dialog_units.h"
 #include "platform/framework.h"
 
@@ -14,6 +18,7 @@ namespace {
 constexpr int kSingleList = 103;
 constexpr int kMultiList = 104;
 constexpr int kQuietList = 105;
+constexpr int kPlainList = 106;
 
 class ListHost : public TFrameWindow {
 public:
@@ -25,6 +30,8 @@ public:
         Multi->Attr.Style |= LBS_MULTIPLESEL;
         Quiet = new TListBox(this, kQuietList, 10, 200, 200, 100);
         Quiet->Attr.Style &= ~LBS_NOTIFY;
+        Plain = new TListBox(this, kPlainList, 220, 200, 200, 100);
+        Plain->Attr.Style &= ~LBS_SORT;
         Create();
     }
     const TResponseTable& GetResponseTable() const override {
@@ -45,6 +52,7 @@ public:
     TListBox* Single;
     TListBox* Multi;
     TListBox* Quiet;
+    TListBox* Plain;
     std::vector<std::string> Log;
 };
 
@@ -76,6 +84,124 @@ TEST(ListBox, SortedAddReportsWhereItPlacedTheString) {
     ASSERT_EQ(host.Single->GetCount(), static_cast<int>(expected.size()));
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(At(*host.Single, static_cast<int>(i)), expected[i]);
+}
+
+// The fold of each Windows-1252 byte, written out: its character's code point, with the capitals
+// folded to the small letters (A-Z, 0xC0-0xDE but the multiplication sign, and the four capitals
+// among 0x80-0x9F) and the micro sign to the Greek small mu.
+char16_t ExpectedFold(unsigned char byte) {
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7))
+        return static_cast<char16_t>(byte + ('a' - 'A'));
+    switch (byte) {
+    case 0x8A: return u'\u0161';  // S caron
+    case 0x8C: return u'\u0153';  // OE
+    case 0x8E: return u'\u017E';  // Z caron
+    case 0x9F: return u'\u00FF';  // Y diaeresis
+    case 0xB5: return u'\u03BC';  // micro sign
+    default: break;
+    }
+    const char c = static_cast<char>(byte);
+    return ansi::ToQString(std::string_view(&c, 1)).front().unicode();
+}
+
+TEST(ListBox, EveryByteSortsByItsCaseFoldedCodePoint) {
+    ListHost host;
+    // Every byte twice, upwards and then downwards: two bytes that fold alike end up as a, b, b, a
+    // (each after its equals), two that differ as a, a, b, b.
+    std::vector<unsigned char> added;
+    for (int b = 1; b <= 255; ++b)
+        added.push_back(static_cast<unsigned char>(b));
+    for (int b = 255; b >= 1; --b)
+        added.push_back(static_cast<unsigned char>(b));
+    for (unsigned char b : added) {
+        const char text[2] = {static_cast<char>(b), '\0'};
+        ASSERT_GE(host.Single->AddString(text), 0);
+    }
+    std::vector<unsigned char> expected = added;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](unsigned char a, unsigned char b) { return ExpectedFold(a) < ExpectedFold(b); });
+    ASSERT_EQ(host.Single->GetCount(), static_cast<int>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(static_cast<unsigned char>(At(*host.Single, static_cast<int>(i))[0]), expected[i]) << "entry " << i;
+}
+
+TEST(ListBox, AccentedNamesCompareWithoutCase) {
+    ListHost host;
+    // Where b goes against a: -1 before it, 0 equal without case, 1 after it.
+    struct Case {
+        const char* a;
+        const char* b;
+        int order;
+    } cases[] = {
+        {"Cr\xe8me br\xfbl\xe9" "e", "CR\xc8ME BR\xdbL\xc9" "E", 0},
+        {"\x8cufs en meurette", "\x9cufs en meurette", 0},
+        {"\x8atrukli", "\x9atrukli", 0},
+        {"\x9f", "\xff", 0},
+        {"Cr\xe8me", "Cr\xe9me", 1},   // e grave before e acute
+        {"Strasse", "Stra\xdf" "e", 1},  // sharp s is one letter of its own, after z
+        {"Zucker", "\x9cufs", 1},     // OE after every Latin-1 letter
+        {"\xff", "\xb5g", 1},          // the micro sign folds to mu, after Y diaeresis
+        {"\xb5g", "\x80", 1},          // ... and before the euro sign
+        {"\xd7", "\xf7", 1},           // multiplication and division signs are no case pair
+        {"Caf\xe9", "Cafe", -1},
+    };
+    for (const Case& c : cases) {
+        host.Single->ClearList();
+        host.Single->AddString(c.a);
+        const int bAfterA = host.Single->AddString(c.b);
+        host.Single->ClearList();
+        host.Single->AddString(c.b);
+        const int aAfterB = host.Single->AddString(c.a);
+        const int order = (bAfterA == 1 && aAfterB == 1) ? 0 : (bAfterA == 1 ? 1 : -1);
+        EXPECT_EQ(order, c.order) << c.a << " / " << c.b;
+    }
+    host.Single->ClearList();
+    for (const char* name : {"Stra\xdf" "e", "\x8cufs", "Cr\xc8me"})
+        host.Single->AddString(name);
+    EXPECT_EQ(host.Single->FindString("cr\xe8"), 0);
+    EXPECT_EQ(host.Single->FindString("\x9cu"), 2);
+    EXPECT_EQ(host.Single->FindString("strass"), LB_ERR);
+    EXPECT_EQ(host.Single->FindString("STRA\xdf"), 1);
+}
+
+TEST(ListBox, UnsortedListAppendsAndTheViewShowsTheCharacters) {
+    ListHost host;
+    EXPECT_EQ(host.Plain->AddString("\x80 p\xe2t\xe9"), 0);
+    EXPECT_EQ(host.Plain->AddString("Apples \x96 \x93red\x94"), 1);
+    EXPECT_EQ(At(*host.Plain, 0), "\x80 p\xe2t\xe9");
+    const QAbstractItemModel* model = static_cast<QListView*>(host.Plain->GetWidget())->model();
+    EXPECT_EQ(model->index(0, 0).data().toString(), QString::fromUtf8("\u20ac p\u00e2t\u00e9"));
+    EXPECT_EQ(model->index(1, 0).data().toString(), QString::fromUtf8("Apples \u2013 \u201cred\u201d"));
+}
+
+// Inserts and deletes anywhere keep every other entry's text whole.
+TEST(ListBox, EntriesStayWholeThroughInsertsAndDeletes) {
+    ListHost host;
+    std::vector<std::string> expected;
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % bound;
+    };
+    for (int step = 0; step < 600; ++step) {
+        if (!expected.empty() && next(3) == 0) {
+            const auto at = static_cast<int>(next(static_cast<std::uint32_t>(expected.size())));
+            ASSERT_EQ(host.Quiet->DeleteString(at), static_cast<int>(expected.size()) - 1);
+            expected.erase(expected.begin() + at);
+            continue;
+        }
+        std::string text(next(40), '\0');
+        for (char& c : text)
+            c = static_cast<char>(1 + next(255));
+        const auto at = static_cast<int>(next(static_cast<std::uint32_t>(expected.size()) + 1));
+        ASSERT_EQ(host.Quiet->InsertString(text.c_str(), at), at);
+        expected.insert(expected.begin() + at, text);
+    }
+    ASSERT_EQ(host.Quiet->GetCount(), static_cast<int>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(host.Quiet->GetStringLen(static_cast<int>(i)), static_cast<int>(expected[i].size()));
+        EXPECT_EQ(At(*host.Quiet, static_cast<int>(i)), expected[i]) << "entry " << i;
+    }
 }
 
 TEST(ListBox, InsertAtAPositionIgnoresTheSortStyle) {
@@ -192,6 +318,8 @@ TEST(ListBox, GetStringKeepsSizeMinusOne) {
     EXPECT_STREQ(small, "Cass");
     EXPECT_EQ(host.Single->GetStringLen(0), 10);
     EXPECT_EQ(host.Single->GetString(small, sizeof small, 1), LB_ERR);
+    EXPECT_EQ(host.Single->GetString(small, 0, 0), 0);
+    EXPECT_EQ(host.Single->GetString(nullptr, 5, 0), 0);
 }
 
 // Columns of "a\tb" entries start at the tab stops, given in dialog units of the list's font.
