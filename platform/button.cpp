@@ -18,8 +18,10 @@ constexpr int kGlyphGap = 2;
 const QColor kCheckColour(0, 128, 0);
 const QColor kCrossColour(192, 0, 0);
 
-QIcon PaintedGlyph(bool check) {
-    QPixmap pixmap(kGlyphSize, kGlyphSize);
+// Painted at the screen's pixel density so that the glyph stays sharp on a scaled screen.
+QIcon PaintedGlyph(bool check, qreal pixelRatio) {
+    QPixmap pixmap(QSize(kGlyphSize, kGlyphSize) * pixelRatio);
+    pixmap.setDevicePixelRatio(pixelRatio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -55,9 +57,7 @@ protected:
         const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
         int textFlags = Qt::AlignCenter | Qt::TextShowMnemonic;
         if (Glyph != 0) {
-            static const QIcon check = PaintedGlyph(true);
-            static const QIcon cross = PaintedGlyph(false);
-            const QIcon& icon = Glyph == IDOK ? check : cross;
+            const QIcon icon = PaintedGlyph(Glyph == IDOK, devicePixelRatioF());
             const int textHeight = fontMetrics().height();
             const int top = area.top() + (area.height() - kGlyphSize - kGlyphGap - textHeight) / 2;
             const QRect glyph(area.left() + (area.width() - kGlyphSize) / 2, top, kGlyphSize, kGlyphSize);

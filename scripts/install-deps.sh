@@ -6,15 +6,16 @@ packages=(
   make cmake g++ pkg-config
   qt6-base-dev libgl-dev libgtest-dev libgmock-dev
   fonts-liberation2
-  xvfb xauth
+  xvfb xauth xdotool
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   mtools
 )
 for option in "$@"; do
   case $option in
     --bench) packages+=(libsqlite3-dev) ;;  # make bench: the SQLite reference
-    --screenshots) packages+=(xdotool imagemagick) ;;  # scripts/screenshots.sh
-    *) echo "usage: $0 [--bench] [--screenshots]" >&2; exit 2 ;;
+    --screenshots) packages+=(imagemagick) ;;  # scripts/screenshots.sh
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;  # make fuzz: clang++ and libFuzzer
+    *) echo "usage: $0 [--bench] [--screenshots] [--fuzz]" >&2; exit 2 ;;
   esac
 done
 

@@ -164,8 +164,10 @@ void TSearchWin::PumpInput() {
 void TSearchWin::SetTotal(std::int32_t total) {
     Gauge->SetValue(0, total);
     Total = total;
-    // The window shows itself before the first step.
+    // The window shows itself before the first step, all of it: the loop that follows lets only the
+    // gauge repaint on its own.
     PumpInput();
+    if (QWidget* widget = GetWidget()) widget->repaint();
 }
 
 void TSearchWin::SetProgress(std::int32_t done) {
