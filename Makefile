@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 CTEST_FLAGS ?= --output-on-failure --timeout 600 -j $(JOBS)
 
-.PHONY: deps build test test-sanitize run clean bench
+.PHONY: deps build test test-sanitize run clean bench fuzz
 
 deps:
 	@scripts/install-deps.sh
@@ -40,6 +40,20 @@ bench:
 	cmake -S . -B $(BENCH_DIR) -DZESTORY_BENCH=ON -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target zestory_bench
 	$(BENCH_DIR)/bench/zestory_bench --cache $(BENCH_DIR) $(BENCH_FLAGS)
+
+# Fuzzes every reader of outside input with libFuzzer under ASan and UBSan (fuzz/README.md): builds the
+# targets with clang in $(FUZZ_DIR), runs them side by side for FUZZ_SECONDS each and merges the inputs
+# that reach new code into fuzz/corpus/<target>. Fails on a finding (kept in $(FUZZ_DIR)/findings).
+# `make test` replays the committed corpora without clang.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+fuzz:
+	@scripts/install-deps.sh --fuzz
+	cmake -S . -B $(FUZZ_DIR) -DZESTORY_FUZZ=ON -DZESTORY_GUI=OFF -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
+	fuzz/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR)

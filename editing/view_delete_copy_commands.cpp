@@ -10,13 +10,6 @@
 
 namespace {
 void ShowStop(TWindow* owner, const char* text) { MessageBox(owner, text, "Error", MB_OK | MB_ICONSTOP); }
-
-// The command changed the store: its files hold the change when the command returns, the
-// recipe index before the count in category.idx.
-void WriteChangesNow() {
-    WriteRecipeIndexNow();
-    WriteCategoryIndexNow();
-}
 }  // namespace
 
 void TZestoryWin::CmViewRecipe() {
@@ -119,10 +112,22 @@ void TZestoryWin::CmCopyRecipe() {
     node->Rec = copy;
     s.CurrentRecipe = node;
     RecipeListBox->SetSelIndex(position);
-    if (category.RecipeCount == 0)
-        EnableRecipeControls(true);
+    const bool first = category.RecipeCount == 0;
     ++category.RecipeCount;
+    // The files hold the copy when the command returns: the recipe index first, then the count.
+    if (!WriteRecipeIndexNow()) {
+        // The index on disk is still the one before: reading it again takes the copy back out, so the
+        // window never shows a recipe that the next start would not find.
+        --category.RecipeCount;
+        s.RecipesChanged = 0;
+        SelectCategory(target);
+        ShowStop(this, "Unable to save the recipe");
+        return;
+    }
+    if (first)
+        EnableRecipeControls(true);
     s.CategoriesChanged = 1;
     s.RecipesChanged = 1;
-    WriteChangesNow();
+    // Should this write fail, the count on disk is put right from the index when the store is read.
+    WriteCategoryIndexNow();
 }

@@ -13,6 +13,10 @@ bool WriteWholeFile(const std::string& path, const void* data, std::size_t size)
 
 bool ReplaceFileAtomically(const std::string& path, const std::string& tempPath, const void* data,
                            std::size_t size) {
+    // Whatever already has the temporary name (left by an interrupted write, or put there on a medium
+    // from elsewhere) goes first: creating over a link, or a file linked under another name, would
+    // write into a file outside this one.
+    RemoveFile(tempPath);
     if (!WriteWholeFile(tempPath, data, size)) return false;
     if (!RenameFile(tempPath, path)) {
         RemoveFile(tempPath);

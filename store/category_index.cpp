@@ -1,5 +1,6 @@
 #include "store/category_index.h"
 
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -79,6 +80,9 @@ CategoryLoadResult LoadCategoryIndex(const std::function<int(const char* name)>&
     RecoverCategoryIndex();
     std::string path = CategoryIndexPath();
     if (!FileExists(path)) {
+        // Only an index that is really not there is made afresh: one that could not be looked at may
+        // hold the whole store, and creating it would empty it.
+        if (errno != ENOENT) return CategoryLoadResult::CannotOpen;
         const std::uint16_t zero = 0;
         s.CategoryCount = 0;
         if (!WriteWholeFile(path, &zero, sizeof zero)) return CategoryLoadResult::CannotCreate;
@@ -90,6 +94,8 @@ CategoryLoadResult LoadCategoryIndex(const std::function<int(const char* name)>&
     std::int64_t size = file->Size();
     std::vector<char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
     std::size_t got = bytes.empty() ? 0 : file->Read(bytes.data(), bytes.size());
+    // An index that could not be read is not an empty store: the next write would make it one.
+    if (size < 0 || file->Failed()) return CategoryLoadResult::CannotOpen;
     file->Close();
 
     std::uint16_t count = 0;

@@ -1,6 +1,7 @@
 #include "store/recipe_index.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -146,9 +147,9 @@ bool Compact(const RecipeNode* skip, const NewBlock* extra, const RecipeNode* ex
     auto in = StoreFile::Open(dataPath, OpenMode::Read);
     auto fail = [&] {
         out.reset();
-        // Pending index first: a pending index without the new data file would be rolled forward.
-        RemoveFile(pendingPath);
-        RemoveFile(tempPath);
+        // Pending index first: a pending index without the new data file would be rolled forward. One
+        // that stays keeps the new data file beside it, so that recovery rolls back.
+        if (RemoveFile(pendingPath) || (!FileExists(pendingPath) && errno == ENOENT)) RemoveFile(tempPath);
         return false;
     };
     if (!in) return fail();
@@ -268,8 +269,9 @@ bool WriteRecipeIndexNow() {
     const std::string indexName = CurrentIndexName();
     const std::string path = StorePath(indexName);
     if (path.empty()) return false;
-    // A compaction whose index did not get into place must be finished before a newer index is written.
-    RecoverCategoryFiles(s.CurrentCategory->Rec);
+    // A compaction whose index did not get into place must be finished before a newer index is written:
+    // rolled forward later, its pending index would replace the newer one.
+    if (!RecoverCategoryFiles(s.CurrentCategory->Rec)) return false;
     std::vector<char> bytes = IndexBytes(s.CurrentCategory->Rec.RecipeCount);
     return ReplaceFileAtomically(path, DataDirPath(WithExtension(indexName, kPlainWriteExtension)),
                                  bytes.data(), bytes.size());
@@ -286,8 +288,7 @@ RecipeLoadResult LoadRecipeIndex(const std::function<int(const char* title)>& pl
     StoreState& s = Store();
     if (!s.CurrentCategory) return RecipeLoadResult::CannotOpen;
     CategoryRec& category = s.CurrentCategory->Rec;
-    if (!CategoryFilesUsable(category)) return RecipeLoadResult::CannotOpen;
-    RecoverCategoryFiles(category);
+    if (!CategoryFilesUsable(category) || !RecoverCategoryFiles(category)) return RecipeLoadResult::CannotOpen;
     const std::string path = StorePath(FieldText(category.IndexFile));
     if (path.empty()) return RecipeLoadResult::CannotOpen;
     auto file = StoreFile::Open(path, OpenMode::Read);

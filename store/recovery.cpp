@@ -1,5 +1,6 @@
 #include "store/recovery.h"
 
+#include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <strings.h>
@@ -20,6 +21,14 @@ std::string FoldedName(std::string name) {
     return name;
 }
 
+enum class Presence { Present, Absent, Unknown };
+
+// Whether a file is there, telling a file that is not there from one that could not be looked at.
+Presence PresenceOf(const std::string& path) {
+    if (FileExists(path)) return Presence::Present;
+    return errno == ENOENT ? Presence::Absent : Presence::Unknown;
+}
+
 bool HasTemporaryExtension(const char* name) {
     const char* dot = std::strrchr(name, '.');
     if (!dot) return false;
@@ -29,29 +38,37 @@ bool HasTemporaryExtension(const char* name) {
 }
 }  // namespace
 
-void RecoverCategoryFiles(const CategoryRec& rec) {
+bool RecoverCategoryFiles(const CategoryRec& rec) {
     const std::string indexName = FieldText(rec.IndexFile);
     const std::string dataName = FieldText(rec.DataFile);
     // One reading of the directory instead of a case-insensitive search for each file that might be there.
-    if (!CategoryFilesUsable(rec) || !LeftoverFiles().Concern(rec)) return;
+    if (!CategoryFilesUsable(rec) || !LeftoverFiles().Concern(rec)) return true;
 
     const std::string plainTemp = StemFile(indexName, kPlainWriteExtension);
     if (FileExists(plainTemp)) RemoveFile(plainTemp);
 
     const std::string pending = StemFile(indexName, kPendingIndexExtension);
     const std::string newData = StemFile(dataName, kCompactionExtension);
-    const bool hasPending = FileExists(pending);
-    const bool hasNewData = FileExists(newData);
-    if (hasPending && hasNewData) {
+    const Presence hasPending = PresenceOf(pending);
+    const Presence hasNewData = PresenceOf(newData);
+    // Which way to go depends on both files: taken for missing, a file that could not be looked at
+    // would turn a roll-back into a roll-forward over the old data file, or the other way round.
+    if (hasPending == Presence::Unknown || hasNewData == Presence::Unknown) return false;
+    if (hasPending == Presence::Present && hasNewData == Presence::Present) {
         // The pending index goes first: left alone it would be rolled forward over the old data file.
-        RemoveFile(pending);
+        // Should it stay, the new data file stays with it, so the next reading rolls back again; the
+        // old index and data file still belong together meanwhile.
+        if (!RemoveFile(pending) && PresenceOf(pending) != Presence::Absent) return true;
         SyncDirectory(DirectoryOf(pending));
         RemoveFile(newData);
-    } else if (hasPending) {
-        if (RenameFile(pending, StorePath(indexName))) SyncDirectory(DirectoryOf(pending));
-    } else if (hasNewData) {
+    } else if (hasPending == Presence::Present) {
+        // Until the pending index is in place the index on disk does not fit the data file.
+        if (!RenameFile(pending, StorePath(indexName))) return false;
+        SyncDirectory(DirectoryOf(pending));
+    } else if (hasNewData == Presence::Present) {
         RemoveFile(newData);
     }
+    return true;
 }
 
 void RecoverCategoryIndex() {

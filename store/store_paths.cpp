@@ -49,7 +49,10 @@ bool IsRecordFileName(const std::string& name) {
 }
 
 bool CategoryFilesUsable(const CategoryRec& rec) {
-    return IsRecordFileName(FieldText(rec.IndexFile)) && IsRecordFileName(FieldText(rec.DataFile));
+    const std::string index = FieldText(rec.IndexFile);
+    const std::string data = FieldText(rec.DataFile);
+    // An index that is its own data file would be overwritten by the first write of either.
+    return IsRecordFileName(index) && IsRecordFileName(data) && ::strcasecmp(index.c_str(), data.c_str()) != 0;
 }
 
 std::string StorePath(const std::string& name) {

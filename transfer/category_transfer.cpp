@@ -22,6 +22,8 @@ constexpr const char* kCannotCreateExportIndex = "Unable to Create Category Inde
 constexpr const char* kCannotCopyIndex = "Unable to Copy Index File";
 constexpr const char* kCannotCopyData = "Unable to Copy Data File";
 constexpr const char* kNoMemory = "Unable to allocate resources.";
+// A failed write of the store's own index, in the words the category commands use for it.
+constexpr const char* kCannotWriteCategoryIndex = "Unable to write the Category Index.";
 constexpr const char* kDataFileExtension = ".rcp";
 // The gauge moves three times per category: its index copy, its data copy, its record.
 constexpr int kStepsPerCategory = 3;
@@ -121,6 +123,24 @@ CategoryNode* LoadOneCategory(TZestoryWin& win, const std::string& dir, const Ca
     return node;
 }
 
+// Takes loaded categories back out of the list box and CategoryList and removes their copies, when
+// "category.idx" could not be written to name them.
+void TakeBackCategories(TZestoryWin& win, const std::vector<CategoryNode*>& loaded) {
+    StoreState& s = Store();
+    for (CategoryNode* node : loaded) {
+        const int position = CategoryPosition(node);
+        if (position < 0) continue;
+        const CategoryRec rec = node->Rec;
+        win.CategoryListBox->DeleteString(position);
+        RemoveCategory(position);
+        --s.CategoryCount;
+        RemoveFile(JoinPath(s.DataDir, FieldText(rec.IndexFile)));
+        RemoveFile(JoinPath(s.DataDir, FieldText(rec.DataFile)));
+    }
+    const int current = CategoryPosition(s.CurrentCategory);
+    if (current >= 0) win.CategoryListBox->SetSelIndex(current);
+}
+
 }  // namespace
 
 void TZestoryWin::CmSaveCategory() {
@@ -175,16 +195,23 @@ void TZestoryWin::CmLoadCategory() {
         ShowTransferError(this, "Unable to open Category Index File");
         return;
     }
-    CategoryNode* last = nullptr;
+    std::vector<CategoryNode*> loaded;
     for (int position : selection) {
         // Only records that were whole when listed can have been chosen; the file may have changed since.
         if (position < 0 || static_cast<std::size_t>(position) >= records.size()) continue;
         CategoryNode* node = LoadOneCategory(*this, dir, records[static_cast<std::size_t>(position)]);
         if (!node) break;
-        last = node;
+        loaded.push_back(node);
     }
-    if (!last) return;
+    if (loaded.empty()) return;
+    // The loaded categories exist once "category.idx" names them; until then nothing else changes.
+    if (!WriteCategoryIndexNow()) {
+        TakeBackCategories(*this, loaded);
+        ShowTransferError(this, kCannotWriteCategoryIndex);
+        return;
+    }
 
+    CategoryNode* last = loaded.back();
     EnableCategoryControls();
     const int position = CategoryPosition(last);
     CategoryListBox->SetSelIndex(position);
@@ -193,5 +220,4 @@ void TZestoryWin::CmLoadCategory() {
     // has recipes (selecting such a category leaves it alone); a readable category allows adding.
     if (ViewRecipeButton->IsEnabled()) AddRecipeButton->Enable(true);
     s.CategoriesChanged = 1;
-    WriteCategoryIndexNow();
 }

@@ -60,8 +60,15 @@ ImportedFiles ImportCategoryFiles(const std::string& dir, const CategoryRec& exp
     SetField(local.Name, FieldText(exported.Name));
     SetField(local.IndexFile, indexName);
     SetField(local.DataFile, dataName);
-    // The copied index decides how many recipes there are, as it does whenever the store is read.
+    // The copied index decides how many recipes there are, as it does whenever the store is read. A
+    // copy whose size cannot be had would enter with no recipes, and the next recipe added there
+    // would write an index without the copied ones.
     const long records = RecipeRecordsOnDisk(local);
-    local.RecipeCount = static_cast<std::uint16_t>(records > 0 ? records : 0);
+    if (records < 0) {
+        RemoveFile(indexTarget);
+        RemoveFile(dataTarget);
+        return ImportedFiles::IndexNotCopied;
+    }
+    local.RecipeCount = static_cast<std::uint16_t>(records);
     return ImportedFiles::Copied;
 }

@@ -24,6 +24,8 @@ constexpr const char* kCannotOpenExportIndex = "Unable to open index file";
 constexpr const char* kCannotCreateExportIndex = "Unable to create index file";
 constexpr const char* kCannotOpenSourceData = "Unable to open recipe data file.";
 constexpr const char* kNoMemory = "Unable to allocate resources.";
+// A failed write of the current category's index (our wording, after the one for "category.idx").
+constexpr const char* kCannotWriteRecipeIndex = "Unable to write the Recipe Index.";
 
 // The length of a text as read into its zeroed buffer: what the buffer holds is what is written, so a
 // length from a file is never trusted past the buffer or the bytes that were really there.
@@ -180,8 +182,17 @@ void TZestoryWin::CmLoadRecipe() {
     }
     s.CategoriesChanged = 1;
     s.RecipesChanged = 1;
-    if (added > 0) {
-        WriteRecipeIndexNow();
-        WriteCategoryIndexNow();
+    if (added == 0) return;
+    // The files hold the loaded recipes when the command returns: the recipe index first, then the count.
+    if (!WriteRecipeIndexNow()) {
+        // The index on disk is still the one before: reading it again takes the loaded recipes back
+        // out, so the window never shows recipes that the next start would not find.
+        category.Rec.RecipeCount = static_cast<std::uint16_t>(category.Rec.RecipeCount - added);
+        s.RecipesChanged = 0;
+        SelectCategory(CategoryPosition(&category));
+        ShowTransferError(this, kCannotWriteRecipeIndex);
+        return;
     }
+    // Should this write fail, the count on disk is put right from the index when the store is read.
+    WriteCategoryIndexNow();
 }

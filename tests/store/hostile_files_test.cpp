@@ -264,7 +264,8 @@ TEST_F(StoreTest, RecordNamingTheStoresOwnFilesIsNeverOpened) {
         const char* dataFile;
     };
     const Case cases[] = {{"category.idx", "a.rcp"}, {"CATEGORY.IDX", "a.rcp"}, {"a.idx", "a.tmp"},
-                          {"a.new", "a.rcp"},        {"a.pnd", "a.rcp"},        {"a.idx", "A.TMP"}};
+                          {"a.new", "a.rcp"},        {"a.pnd", "a.rcp"},        {"a.idx", "A.TMP"},
+                          {"a.idx", "A.IDX"}};
     for (const Case& c : cases) {
         ResetStore(dir_);
         WriteText("a.tmp", "precious");
