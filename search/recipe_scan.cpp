@@ -165,7 +165,8 @@ ScanResult ScanCategories(const std::vector<const CategoryRec*>& categories, con
     // the directory tells which categories need it.
     const LeftoverFiles leftovers;
     for (const CategoryRec* category : categories) {
-        if (leftovers.Concern(*category)) RecoverCategoryFiles(*category);
+        // Files that may not belong together are not read: they could only give hits with wrong texts.
+        if (leftovers.Concern(*category) && !RecoverCategoryFiles(*category)) return ScanResult::NoIndexFile;
         const ScanResult result = scanner.ScanCategory(*category);
         if (result != ScanResult::Finished) return result;
     }

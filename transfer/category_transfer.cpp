@@ -66,7 +66,9 @@ bool SaveOneCategory(TWindow& owner, const CategoryNode& node, const std::string
     const std::string indexCopy = JoinPath(dir, indexName);
     const std::string dataCopy = JoinPath(dir, dataName);
 
-    if (indexName[0] == '\0' ||
+    // A category whose index and data file may not belong together (an interrupted write not yet
+    // finished) is not exported as a mismatched pair.
+    if (indexName[0] == '\0' || !RecoverCategoryFiles(node.Rec) ||
         CopyDataFile(StorePath(FieldText(node.Rec.IndexFile)).c_str(), indexCopy.c_str()) != 0) {
         ShowTransferError(&owner, kCannotCopyIndex);
         return false;
