@@ -87,19 +87,11 @@ void SaveIntoIndex(const std::string& indexPath) {
         if (!index.Read(indexPath, OpenMode::Update)) return;
         if (index.WasInexact() && !index.Write(indexPath)) return;
     }
-    const std::size_t before = index.Count();
     CategoryRec rec{};
     SetField(rec.Name, "Saved");
     SetField(rec.IndexFile, "saved.idx");
     SetField(rec.DataFile, "saved.rcp");
-    if (index.IsFull() || !index.Append(&rec) || !index.Write(indexPath)) return;
-
-    CountedIndex reread(sizeof(CategoryRec));
-    FUZZ_CHECK(reread.Read(indexPath));
-    FUZZ_CHECK(reread.Count() == before + 1);
-    FUZZ_CHECK(!reread.WasInexact());
-    const CategoryRec last = reread.RecordAs<CategoryRec>(before);
-    FUZZ_CHECK(std::memcmp(&last, &rec, sizeof rec) == 0);
+    fuzz::AppendAndCheck(index, indexPath, rec);
 }
 
 }  // namespace

@@ -97,19 +97,11 @@ void SaveIntoIndex(const std::string& indexPath) {
     const ExportFileState state = StateOf(indexPath);
     if (state == ExportFileState::Unusable) return;
     if (state == ExportFileState::Plain && !index.Read(indexPath, OpenMode::Update)) return;
-    const std::size_t before = index.Count();
     RecipeRec rec{};
     SetField(rec.Title, "Saved");
     rec.IngredientsLen = 3;
     rec.DirectionsLen = 4;
-    if (index.IsFull() || !index.Append(&rec) || !index.Write(indexPath)) return;
-
-    CountedIndex reread(sizeof(RecipeRec));
-    FUZZ_CHECK(reread.Read(indexPath));
-    FUZZ_CHECK(reread.Count() == before + 1);
-    FUZZ_CHECK(!reread.WasInexact());
-    const RecipeRec last = reread.RecordAs<RecipeRec>(before);
-    FUZZ_CHECK(std::memcmp(&last, &rec, sizeof rec) == 0);
+    fuzz::AppendAndCheck(index, indexPath, rec);
 }
 
 }  // namespace
