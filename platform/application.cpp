@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
+#include "platform/command_loop.h"
 #include "platform/frame_window.h"
+#include "platform/top_level.h"
 
 namespace {
 TApplication* Running = nullptr;
@@ -29,8 +31,10 @@ void TApplication::SetMainWindow(TFrameWindow* window) { MainWindow.reset(window
 
 int TApplication::Run() {
     InitMainWindow();
-    if (!MainWindow || !MainWindow->Create())
+    if (!MainWindow)
         return 1;
+    if (!MainWindow->Create())
+        return ShutdownRequested() ? 0 : 1;
     QObject::connect(MainWindow->GetWidget(), &QObject::destroyed, qApp, [] { QCoreApplication::exit(0); });
     MainWindow->Show();
     return QApplication::exec();
@@ -38,4 +42,5 @@ int TApplication::Run() {
 
 void TApplication::Quit(int exitCode) { QCoreApplication::exit(exitCode); }
 
-void TApplication::PumpWaitingMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+// Loops inside a command come here; TCommandLoop decides which windows the waiting events reach.
+void TApplication::PumpWaitingMessages() { TCommandLoop::Pump(); }

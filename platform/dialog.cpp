@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "platform/top_level.h"
 #include "platform/ansi.h"
 #include "platform/button.h"
 #include "platform/edit.h"
@@ -159,12 +160,21 @@ int TDialog::Execute() {
         qWarning("No dialog template named \"%s\"", ResourceName.c_str());
         return -1;
     }
+    // Once the program is shutting down, a dialog answers as its Cancel would without being shown.
+    if (ShutdownRequested())
+        return IDCANCEL;
+    TBusyScope busy;
     if (!IsWindow()) {
         Closed = false;
         Result = IDCANCEL;
         if (!Create())
             return -1;
     }
+    if (ShutdownRequested())
+        return IDCANCEL;
+    TCloser closer([this] {
+        if (IsRunning()) DispatchCommand(IDCANCEL);
+    });
     return CurrentModalRunner().RunDialog(*this);
 }
 

@@ -1,3 +1,4 @@
+#include "platform/top_level.h"
 #include "platform/frame_window.h"
 
 #include <QCloseEvent>
@@ -20,6 +21,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
+        TBusyScope busy;
         if (TWindow* owner = OwnerOf(this))
             owner->EvClose();
     }

@@ -7,3 +7,5 @@
 class TWindow;
 
 int MessageBox(TWindow* owner, const char* text, const char* caption, unsigned flags);
+// The answer that changes nothing: No to a question, Cancel where there is one, else OK.
+int SafestAnswer(unsigned flags);

@@ -5,6 +5,8 @@
 
 #include "platform/ansi.h"
 #include "platform/dialog.h"
+#include "platform/message_box.h"
+#include "platform/top_level.h"
 #include "platform/win_constants.h"
 
 namespace {
@@ -63,7 +65,13 @@ public:
         QWidget* parent = owner != nullptr && owner->GetWidget() != nullptr ? owner->GetWidget()->window() : nullptr;
         QMessageBox box(IconFor(flags), ansi::ToQString(caption), ansi::ToQString(text), ButtonsFor(flags), parent);
         box.setTextFormat(Qt::PlainText);
-        return ResultFor(box.exec());
+        bool closedForShutdown = false;
+        TCloser closer([&] {
+            closedForShutdown = true;
+            box.done(QMessageBox::NoButton);
+        });
+        const int button = box.exec();
+        return closedForShutdown ? SafestAnswer(flags) : ResultFor(button);
     }
 };
 

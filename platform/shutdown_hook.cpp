@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/top_level.h"
+
 namespace {
 
 constexpr std::array<int, 3> kEndSignals = {SIGTERM, SIGHUP, SIGINT};
@@ -42,6 +44,19 @@ struct ShutdownHook::State {
         if (Shutdown)
             Shutdown();
     }
+
+    // Whatever is open is closed as its Cancel would close it; the shutdown itself runs from the top
+    // level of the message loop, once, however many requests come.
+    void Request(bool quit) {
+        if (Ran || Disarmed)
+            return;
+        RequestShutdown([this, quit] {
+            const bool first = !Ran && !Disarmed;
+            Run();
+            if (first && quit)
+                QCoreApplication::quit();
+        });
+    }
 };
 
 ShutdownHook::ShutdownHook(std::function<void()> shutdown, bool quitAfterSignal) : D(std::make_unique<State>()) {
@@ -49,7 +64,9 @@ ShutdownHook::ShutdownHook(std::function<void()> shutdown, bool quitAfterSignal)
     D->QuitAfterSignal = quitAfterSignal;
     State* state = D.get();
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        D->CommitData = QObject::connect(app, &QGuiApplication::commitDataRequest, app, [state](QSessionManager&) { state->Run(); });
+        // The session's end is a request like a signal: what is open closes, the shutdown runs from the top.
+        D->CommitData = QObject::connect(app, &QGuiApplication::commitDataRequest, app,
+                                         [state](QSessionManager&) { state->Request(false); });
         D->AboutToQuit = QObject::connect(app, &QCoreApplication::aboutToQuit, app, [state] { state->Run(); });
     }
     if (pipe2(D->Pipe, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -60,10 +77,7 @@ ShutdownHook::ShutdownHook(std::function<void()> shutdown, bool quitAfterSignal)
         char buffer[16];
         while (read(state->Pipe[0], buffer, sizeof buffer) > 0) {
         }
-        const bool first = !state->Ran && !state->Disarmed;
-        state->Run();
-        if (first && state->QuitAfterSignal)
-            QCoreApplication::quit();
+        state->Request(state->QuitAfterSignal);
     });
     struct sigaction action {};
     action.sa_handler = OnEndSignal;
@@ -84,6 +98,7 @@ ShutdownHook::~ShutdownHook() {
     }
     QObject::disconnect(D->CommitData);
     QObject::disconnect(D->AboutToQuit);
+    ResetShutdownRequest();
 }
 
 void ShutdownHook::Disarm() { D->Disarmed = true; }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/ansi.h"
+#include "platform/top_level.h"
 #include "platform/widget_link.h"
 
 namespace platform_detail {
@@ -39,6 +40,7 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
 
 void WindowWidget::closeEvent(QCloseEvent* event) {
     event->ignore();  // the owner decides, and destroys the window itself when it agrees
+    TBusyScope busy;
     if (TWindow* owner = OwnerOf(this))
         owner->EvClose();
 }
@@ -91,6 +93,7 @@ bool TWindow::Create() {
     CreateChildren();
     if (!SetupDone) {
         SetupDone = true;
+        TBusyScope busy;
         SetupWindow();
     }
     if (Widget && Widget->isWindow() && (Attr.Style & WS_VISIBLE) && ShowsOnCreate())
@@ -305,6 +308,7 @@ bool TWindow::DispatchCommand(unsigned id) {
     const TResponseEntry* e = GetResponseTable().Find(TResponseKind::Command, id);
     if (e == nullptr || e->Handler == nullptr)
         return false;
+    TBusyScope busy;
     (this->*(e->Handler))();
     return true;
 }
@@ -312,6 +316,7 @@ bool TWindow::DispatchCommand(unsigned id) {
 bool TWindow::DispatchNotify(unsigned id, unsigned code) {
     const TResponseEntry* e = GetResponseTable().Find(TResponseKind::Notify, id, code);
     if (e != nullptr && e->Handler != nullptr) {
+        TBusyScope busy;
         (this->*(e->Handler))();
         return true;
     }
@@ -343,11 +348,13 @@ LRESULT TWindow::SendMessage(unsigned message, WPARAM wparam, LPARAM lparam) {
         return 0;
     }
     if (message == WM_CLOSE) {
+        TBusyScope busy;
         EvClose();
         return 0;
     }
     const TResponseEntry* e = GetResponseTable().Find(TResponseKind::Message, message);
     if (e == nullptr || e->MessageHandler == nullptr)
         return 0;
+    TBusyScope busy;
     return (this->*(e->MessageHandler))(wparam, lparam);
 }

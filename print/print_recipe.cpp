@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/message_box.h"
+#include "platform/command_loop.h"
 #include "platform/printer_device.h"
 #include "platform/wait_cursor.h"
 #include "print/print_dialog.h"
@@ -89,6 +90,7 @@ void PrintRecipe(TWindow* owner, const char* title, const char* dataFile, std::u
     char printFileName[kNameFieldSize] = {};
     if (ExecDialog(new DLG_PRINTRCP(owner, "PRINTRECIPE_D", printTarget, printFileName)) != IDOK)
         return;
+    TCommandLoop loop;
     if (!ReadRecipeTexts(dataFile, openMode, textOffset, ingredientsLen, directionsLen)) {
         MessageBox(owner, "Unable to open the data file", "Error", MB_OK | MB_ICONSTOP);
         return;

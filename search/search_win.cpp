@@ -123,6 +123,10 @@ TSearchWin::TSearchWin(TWindow* parent, const char* caption) : TFrameWindow(pare
     CancelButton = new TButton(this, IDC_PROGRESS_CANCEL, "Cancel", kCancelX, kCancelY, kCancelWidth, kCancelHeight,
                                true);
     Gauge = new TStat(this);
+    // A shutdown request stops the operation as a press on Cancel would.
+    Loop.SetCancel([this] {
+        if (IsWindow()) CmCancel();
+    });
 }
 
 TSearchWin::~TSearchWin() {

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "platform/button.h"
+#include "platform/command_loop.h"
 #include "platform/frame_window.h"
 
 // Set by a long operation before it opens the progress window; cleared only by Cancel.
@@ -61,6 +62,9 @@ protected:
 
 private:
     void PumpInput();
+    // The operation's loop lives as long as this object, after a Cancel too: until the operation has
+    // returned, only this window takes input.
+    TCommandLoop Loop;
     std::chrono::steady_clock::time_point LastPump{};
     int StepsSinceClockCheck = 0;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/zestory_win.h"
+#include "platform/command_loop.h"
 #include "search/search_win.h"
 #include "store/store.h"
 #include "transfer/counted_index.h"
@@ -191,6 +192,7 @@ void TZestoryWin::CmLoadCategory() {
     }
     std::vector<int> selection;
     if (ExecDialog(new DLG_LOADCATLIST(this, "LOADCATLIST_D", selection, indexPath)) != IDOK) return;
+    TCommandLoop loop;
 
     std::vector<CategoryRec> records;
     if (!ReadExportedCategories(indexPath, records)) {

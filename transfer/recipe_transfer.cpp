@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/zestory_win.h"
+#include "platform/command_loop.h"
 #include "store/store.h"
 #include "transfer/counted_index.h"
 #include "transfer/export_paths.h"
@@ -40,6 +41,7 @@ void TZestoryWin::CmSaveRecipe() {
     if (!s.CurrentCategory || !s.CurrentRecipe) return;
     char destination[kPathBufferSize] = {};
     if (ExecDialog(new DLG_LOADSAVERCP(this, "LOADSAVERCP_D", destination, kPathDialogSave)) != IDOK) return;
+    TCommandLoop loop;
 
     if (!ReadTextBlockChecked(StorePath(FieldText(s.CurrentCategory->Rec.DataFile)), s.CurrentRecipe->Rec,
                               s.IngredientsBuffer, s.DirectionsBuffer)) {
@@ -122,6 +124,7 @@ void TZestoryWin::CmLoadRecipe() {
     }
     std::vector<int> selection;
     if (ExecDialog(new DLG_LOADRCPLIST(this, "LOADRCPLIST_D", selection, indexPath)) != IDOK) return;
+    TCommandLoop loop;
 
     std::vector<RecipeRec> records;
     if (!ReadExportedRecipes(indexPath, records)) {
