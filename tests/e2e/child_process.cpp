@@ -183,3 +183,5 @@ void ChildProcess::Stop() {
     }
     pid_ = -1;
 }
+
+bool ChildProcess::Signal(int signal) const { return pid_ > 0 && kill(pid_, signal) == 0; }

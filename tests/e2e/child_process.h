@@ -41,6 +41,8 @@ public:
     // Ends it if it still runs: SIGTERM, and SIGKILL when that is not heeded.
     void Stop();
     bool Running() const { return pid_ > 0; }
+    // Sends it a signal; false when it does not run.
+    bool Signal(int signal) const;
 
 private:
     pid_t pid_ = -1;

@@ -1,0 +1,303 @@
+// SPDX-License-Identifier: MIT
+// The real program between its commands: input that reaches the main window while a command's loop
+// runs (before and after its Cancel), and termination signals in every kind of situation. Slow files
+// (a preloaded library stalls every open of a chosen path) keep a loop running long enough to be
+// reached from outside; the program is stopped while the input is queued, so that all of it waits
+// for the loop.
+#include <signal.h>
+
+#include <thread>
+
+#include "tests/e2e/program_fixture.h"
+
+namespace {
+
+constexpr ClientRect kExitButton{255, 350, 120, 30};
+// The progress window's Cancel button, in the window's client coordinates.
+constexpr int kCancelX = 100 + 120 / 2;
+constexpr int kCancelY = 80 + 30 / 2;
+constexpr const char* kStallMs = "40";
+
+// Sorted names, so that the index is in the order the list shows.
+StoreImage ManyCategories(int count) {
+    StoreImage image;
+    for (int i = 0; i < count; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Cat%03d", i);
+        image.push_back({name,
+                         {{"Garlic Bread", "1 loaf\r\n4 cloves garlic", "Bake."},
+                          {"Tomato Soup", "6 tomatoes", "Simmer."}}});
+    }
+    return image;
+}
+
+enum class Loop { SaveCategory, SearchTitle, SearchIngredient };
+
+struct LoopCase {
+    const char* name;
+    Loop loop;
+};
+
+std::string CaseName(const ::testing::TestParamInfo<LoopCase>& info) { return info.param.name; }
+
+class BetweenCommandsTest : public ProgramOnScreen {
+protected:
+    // Starts the program on a store of many categories whose files (the data directory's, or the
+    // export's) are slow to open.
+    void StartSlow(const std::string& slowPath, int categories) {
+        image_ = ManyCategories(categories);
+        WriteStoreFiles(data_, image_);
+        ASSERT_NO_FATAL_FAILURE(StartProgram(
+            {"LD_PRELOAD=" ZESTORY_E2E_STALL_LIBRARY, "ZESTORY_TEST_STALL_PATH=" + slowPath,
+             std::string("ZESTORY_TEST_STALL_MS=") + kStallMs, "ASAN_OPTIONS=verify_asan_link_order=0"}));
+    }
+
+    // Opens the command's dialogs and starts its loop; returns the progress window.
+    void StartLoop(Loop loop, std::string& progress) {
+        if (loop == Loop::SaveCategory) {
+            ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+f", "s"}));
+            std::string save;
+            ASSERT_NO_FATAL_FAILURE(Await("Save Category", save));
+            ASSERT_TRUE(desktop_->Type(export_));
+            ASSERT_NO_FATAL_FAILURE(SelectAllAndOk(save, "SAVECAT_D", IDC_SAVECAT_SELECT_ALL));
+            progress = desktop_->WaitForWindow("Saving Categories");
+        } else {
+            const bool titles = loop == Loop::SearchTitle;
+            ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+s", titles ? "t" : "i"}));
+            std::string search;
+            ASSERT_NO_FATAL_FAILURE(Await(titles ? "Search Recipe Title" : "Search Recipe Ingredients", search));
+            ASSERT_TRUE(desktop_->Type("garlic"));
+            ASSERT_NO_FATAL_FAILURE(SelectAllAndOk(search, "SEARCH_D", IDC_SEARCH_SELECT_ALL));
+            progress = desktop_->WaitForWindow(titles ? "Searching Recipe Titles" : "Searching Recipe Ingredients");
+        }
+        ASSERT_FALSE(progress.empty()) << "no progress window; visible: " << Visible();
+    }
+
+    // What the command shows at its end, acknowledged.
+    void FinishLoop(Loop loop) {
+        if (loop == Loop::SaveCategory) {
+            ASSERT_NO_FATAL_FAILURE(Acknowledge("Information"));  // "Categories have been Saved"
+            return;
+        }
+        const char* caption =
+            loop == Loop::SearchTitle ? "Search Results of Recipe Title" : "Search Results of Recipe Ingredients";
+        std::string results;
+        ASSERT_NO_FATAL_FAILURE(Await(caption, results));
+        ASSERT_TRUE(desktop_->Keys({"Escape"}));
+        ASSERT_NO_FATAL_FAILURE(AwaitClosed(results, caption));
+    }
+
+    // Every way a person would end the program or start another command from the main window.
+    void InputForTheMainWindow() {
+        ASSERT_NO_FATAL_FAILURE(ClickMainWindow(kExitButton, kExitButton.cy / 2, 1));
+        ASSERT_TRUE(desktop_->Focus(main_));
+        ASSERT_TRUE(desktop_->Keys({"alt+x"}));
+        ASSERT_TRUE(desktop_->Keys({"alt+f", "s"}));  // a second Save Category
+        ASSERT_TRUE(desktop_->Keys({"Escape", "alt+h", "a"}));  // About
+    }
+
+    // The program still runs and answers the next command as the first thing it does. A key that
+    // reaches the program while it is still finishing the command is dropped too: it is pressed
+    // again then.
+    void StillAnswering() {
+        ASSERT_TRUE(program_.Running());
+        std::string add;
+        for (int attempt = 0; attempt < 3 && add.empty(); ++attempt) {
+            ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+a"}));
+            add = desktop_->WaitForWindow("Add Category", std::chrono::seconds(3));
+        }
+        ASSERT_FALSE(add.empty()) << "no answer to Add Category; visible: " << Visible();
+        ASSERT_TRUE(desktop_->Focus(add));
+        const std::string visible = Visible();
+        EXPECT_EQ(visible.find("Save Category"), std::string::npos) << visible;
+        EXPECT_EQ(visible.find("About"), std::string::npos) << visible;
+        ASSERT_TRUE(desktop_->Keys({"Escape"}));
+        ASSERT_NO_FATAL_FAILURE(AwaitClosed(add, "Add Category"));
+    }
+
+    StoreImage image_;
+};
+
+class LoopInputTest : public BetweenCommandsTest, public ::testing::WithParamInterface<LoopCase> {};
+
+TEST_P(LoopInputTest, MainWindowInputBeforeAndAfterCancelIsDropped) {
+    const Loop loop = GetParam().loop;
+    const int categories = loop == Loop::SaveCategory ? 20 : 60;
+    ASSERT_NO_FATAL_FAILURE(StartSlow(loop == Loop::SaveCategory ? export_ : data_ + "/", categories));
+    std::string progress;
+    ASSERT_NO_FATAL_FAILURE(StartLoop(loop, progress));
+
+    ASSERT_TRUE(program_.Signal(SIGSTOP));
+    {
+        SCOPED_TRACE("before Cancel");
+        ASSERT_NO_FATAL_FAILURE(InputForTheMainWindow());
+    }
+    ASSERT_TRUE(desktop_->Click(progress, kCancelX, kCancelY));
+    {
+        SCOPED_TRACE("after Cancel");
+        ASSERT_NO_FATAL_FAILURE(InputForTheMainWindow());
+    }
+    ASSERT_TRUE(program_.Signal(SIGCONT));
+
+    ASSERT_NO_FATAL_FAILURE(FinishLoop(loop));
+    ASSERT_NO_FATAL_FAILURE(StillAnswering());
+    if (loop == Loop::SaveCategory) EXPECT_EQ(StoreIn(export_), image_) << "the save runs to its end, once";
+    ASSERT_NO_FATAL_FAILURE(ExitProgram());
+    EXPECT_EQ(StoreIn(data_), image_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, LoopInputTest,
+                         ::testing::Values(LoopCase{"SaveCategory", Loop::SaveCategory},
+                                           LoopCase{"SearchTitle", Loop::SearchTitle},
+                                           LoopCase{"SearchIngredient", Loop::SearchIngredient}),
+                         CaseName);
+
+// Commands without a progress window: the input made while they work is not run afterwards.
+TEST_F(BetweenCommandsTest, InputDuringASlowLoadCategoryIsDropped) {
+    image_ = ManyCategories(12);
+    WriteStoreFiles(export_, image_);
+    ASSERT_NO_FATAL_FAILURE(StartProgram({"LD_PRELOAD=" ZESTORY_E2E_STALL_LIBRARY, "ZESTORY_TEST_STALL_PATH=" + export_,
+                                          std::string("ZESTORY_TEST_STALL_MS=") + kStallMs,
+                                          "ASAN_OPTIONS=verify_asan_link_order=0"}));
+    ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+f", "l"}));
+    std::string source;
+    ASSERT_NO_FATAL_FAILURE(Await("Load Category Source", source));
+    ASSERT_TRUE(desktop_->Type(export_));
+    ASSERT_TRUE(desktop_->Keys({"Return"}));
+    std::string selection;
+    ASSERT_NO_FATAL_FAILURE(Await("Load Category Selection", selection));
+    ASSERT_NO_FATAL_FAILURE(SelectAllAndOk(selection, "LOADCATLIST_D", IDC_LOADCAT_SELECT_ALL));
+    ASSERT_NO_FATAL_FAILURE(AwaitClosed(selection, "Load Category Selection"));
+    // The copies take a while: this input waits in the queue until the load has ended.
+    ASSERT_NO_FATAL_FAILURE(ClickMainWindow(kExitButton, kExitButton.cy / 2, 1));
+    ASSERT_TRUE(desktop_->Keys({"alt+f", "l"}));
+    // The load has ended once the category index names every loaded category.
+    const std::size_t loadedSize = 2 + image_.size() * sizeof(CategoryRec);
+    for (int i = 0; i < 400 && ReadFileBytes(data_ + "/category.idx").size() != loadedSize; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(ReadFileBytes(data_ + "/category.idx").size(), loadedSize) << "the load did not end";
+    ASSERT_NO_FATAL_FAILURE(StillAnswering());
+    ASSERT_NO_FATAL_FAILURE(ExitProgram());
+    EXPECT_EQ(StoreIn(data_), image_);
+}
+
+// Termination signals: whatever is open closes as its Cancel (or its safest answer) would, and the
+// program ends through Exit's write-back with status 0; a second signal changes nothing.
+enum class Situation {
+    SaveCategoryLoop,
+    SearchLoop,
+    StartupCannotOpenCategoryIndex,
+    StartupMissingRecipeIndex,
+    AddCategoryDialog,
+    DeleteCategoryQuestion,
+};
+
+struct SignalCase {
+    const char* name;
+    Situation situation;
+    int signal;
+};
+
+std::string SignalCaseName(const ::testing::TestParamInfo<SignalCase>& info) { return info.param.name; }
+
+class SignalTest : public BetweenCommandsTest, public ::testing::WithParamInterface<SignalCase> {
+protected:
+    void Twice(int signal) {
+        ASSERT_TRUE(program_.Signal(signal));
+        program_.Signal(signal);  // may come after the end
+    }
+};
+
+TEST_P(SignalTest, EndsCleanlyThroughExit) {
+    const SignalCase c = GetParam();
+    StoreImage expected;
+    StoreImage expectedExport;
+    switch (c.situation) {
+    case Situation::SaveCategoryLoop:
+    case Situation::SearchLoop: {
+        const bool save = c.situation == Situation::SaveCategoryLoop;
+        ASSERT_NO_FATAL_FAILURE(StartSlow(save ? export_ : data_ + "/", save ? 20 : 60));
+        std::string progress;
+        ASSERT_NO_FATAL_FAILURE(StartLoop(save ? Loop::SaveCategory : Loop::SearchTitle, progress));
+        ASSERT_NO_FATAL_FAILURE(Twice(c.signal));
+        expected = image_;
+        // A save is not stopped half-way: it ends, with every category in the export.
+        if (save) expectedExport = image_;
+        break;
+    }
+    case Situation::StartupCannotOpenCategoryIndex: {
+        std::filesystem::create_directory(data_ + "/category.idx");
+        ASSERT_NO_FATAL_FAILURE(LaunchProgram());
+        ASSERT_FALSE(desktop_->WaitForWindow("Error").empty()) << Visible();
+        ASSERT_NO_FATAL_FAILURE(Twice(c.signal));
+        EXPECT_EQ(AwaitExit(), 0);
+        EXPECT_TRUE(std::filesystem::is_directory(data_ + "/category.idx"));
+        return;
+    }
+    case Situation::StartupMissingRecipeIndex: {
+        image_ = ManyCategories(2);
+        WriteStoreFiles(data_, image_);
+        std::filesystem::remove(data_ + "/Cat000.idx");
+        ASSERT_NO_FATAL_FAILURE(LaunchProgram());
+        ASSERT_FALSE(desktop_->WaitForWindow("Error").empty()) << Visible();
+        ASSERT_NO_FATAL_FAILURE(Twice(c.signal));
+        EXPECT_EQ(AwaitExit(), 0);
+        // Nothing was written back as gone: both categories are still listed.
+        EXPECT_EQ(ReadFileBytes(data_ + "/category.idx").size(), 2 + 2 * sizeof(CategoryRec));
+        EXPECT_TRUE(TemporaryFilesIn(data_).empty());
+        return;
+    }
+    case Situation::AddCategoryDialog: {
+        image_ = ManyCategories(1);
+        WriteStoreFiles(data_, image_);
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+a"}));
+        std::string dialog;
+        ASSERT_NO_FATAL_FAILURE(Await("Add Category", dialog));
+        ASSERT_TRUE(desktop_->Type("Never Added"));
+        ASSERT_NO_FATAL_FAILURE(Twice(c.signal));
+        expected = image_;
+        break;
+    }
+    case Situation::DeleteCategoryQuestion: {
+        image_ = ManyCategories(2);
+        WriteStoreFiles(data_, image_);
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+d"}));
+        std::string warning;
+        ASSERT_NO_FATAL_FAILURE(Await("Warning", warning));
+        ASSERT_NO_FATAL_FAILURE(Twice(c.signal));
+        expected = image_;  // the question is answered No
+        break;
+    }
+    }
+    EXPECT_EQ(AwaitExit(), 0);
+    EXPECT_EQ(StoreIn(data_), expected);
+    if (!expectedExport.empty()) EXPECT_EQ(StoreIn(export_), expectedExport);
+    EXPECT_TRUE(TemporaryFilesIn(data_).empty());
+}
+
+std::vector<SignalCase> SignalCases() {
+    const std::pair<const char*, Situation> situations[] = {
+        {"DuringSaveCategory", Situation::SaveCategoryLoop},
+        {"DuringSearch", Situation::SearchLoop},
+        {"InStartupBoxCannotOpenCategoryIndex", Situation::StartupCannotOpenCategoryIndex},
+        {"InStartupBoxMissingRecipeIndex", Situation::StartupMissingRecipeIndex},
+        {"InAddCategoryDialog", Situation::AddCategoryDialog},
+        {"InDeleteCategoryQuestion", Situation::DeleteCategoryQuestion},
+    };
+    const std::pair<const char*, int> signals[] = {{"Sigterm", SIGTERM}, {"Sighup", SIGHUP}, {"Sigint", SIGINT}};
+    static std::vector<std::string> names;
+    names.reserve(std::size(situations) * std::size(signals));
+    std::vector<SignalCase> cases;
+    for (const auto& [situationName, situation] : situations)
+        for (const auto& [signalName, signal] : signals) {
+            names.push_back(std::string(signalName) + situationName);
+            cases.push_back({names.back().c_str(), situation, signal});
+        }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::ValuesIn(SignalCases()), SignalCaseName);
+
+}  // namespace
