@@ -1,8 +1,11 @@
 // Zestory's entry: one running copy per user; a second copy brings the first to the top and ends.
 #include <QWidget>
+#include <cstdio>
+#include <string>
 
 #include "app/zestory_app.h"
 #include "app/zestory_win.h"
+#include "platform/message_box.h"
 #include "platform/shutdown_hook.h"
 #include "platform/single_instance.h"
 
@@ -19,7 +22,17 @@ int main(int argc, char** argv) {
             w->raise();
             w->activateWindow();
         })) {
-        SignalRunningInstance(instanceName);
+        // The running copy comes to the top where it is; a copy on another display would seem to
+        // have done nothing, so this one says where it is.
+        QString where;
+        const bool answered = SignalRunningInstance(instanceName, 3000, &where);
+        if (!answered || where != DisplayLocation()) {
+            const std::string text = answered && !where.isEmpty()
+                                         ? "Zestory is already running on " + where.toStdString() + "."
+                                         : std::string("Zestory is already running.");
+            std::fprintf(stderr, "%s\n", text.c_str());
+            MessageBox(nullptr, text.c_str(), "Zestory", MB_OK | MB_ICONINFORMATION);
+        }
         return 0;
     }
 

@@ -14,7 +14,8 @@
 namespace {
 
 constexpr char kRaiseRequest[] = "raise\n";
-constexpr char kRaiseAnswer[] = "ok\n";
+// "ok", then a space and where the running copy shows its windows.
+constexpr char kRaiseAnswer[] = "ok";
 constexpr qint64 kMaxRequest = 64;       // a request is one short line; more is not ours
 constexpr int kRetryPauseMs = 50;        // while a copy that holds the lock is still starting
 constexpr const char* kLockSuffix = ".lock";
@@ -28,7 +29,14 @@ QString PerUserInstanceName(const QString& base) {
     return runtime.isEmpty() ? QDir(QDir::tempPath()).filePath(named) : QDir(runtime).filePath(named);
 }
 
-bool SignalRunningInstance(const QString& name, int timeoutMs) {
+QString DisplayLocation() {
+    const QString x = qEnvironmentVariable("DISPLAY");
+    if (!x.isEmpty()) return QStringLiteral("display ") + x;
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    return wayland.isEmpty() ? QString() : QStringLiteral("display ") + wayland;
+}
+
+bool SignalRunningInstance(const QString& name, int timeoutMs, QString* where) {
     QElapsedTimer clock;
     clock.start();
     for (;;) {
@@ -41,7 +49,11 @@ bool SignalRunningInstance(const QString& name, int timeoutMs) {
             QByteArray answer;
             while (!answer.contains('\n') && socket.waitForReadyRead(static_cast<int>(std::max<qint64>(1, timeoutMs - clock.elapsed()))))
                 answer += socket.read(kMaxRequest);
-            return answer == kRaiseAnswer;
+            if (!answer.endsWith('\n')) return false;
+            answer.chop(1);
+            if (answer != kRaiseAnswer && !answer.startsWith(QByteArray(kRaiseAnswer) + ' ')) return false;
+            if (where != nullptr) *where = QString::fromUtf8(answer.mid(sizeof kRaiseAnswer));
+            return true;
         }
         const QLocalSocket::LocalSocketError error = socket.error();
         const bool notYet = error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError;
@@ -57,6 +69,7 @@ struct SingleInstanceServer::State {
     QLockFile Lock;
     QLocalServer Server;
     std::function<void()> OnRaise;
+    QByteArray Answer;
     bool Running = false;
 };
 
@@ -71,7 +84,7 @@ SingleInstanceServer::~SingleInstanceServer() {
 
 bool SingleInstanceServer::IsRunning() const { return D->Running; }
 
-bool SingleInstanceServer::Start(std::function<void()> onRaise) {
+bool SingleInstanceServer::Start(std::function<void()> onRaise, const QString& where) {
     if (D->Running)
         return true;
     // A lock left by a copy that is no longer running counts as stale and is taken over.
@@ -86,6 +99,10 @@ bool SingleInstanceServer::Start(std::function<void()> onRaise) {
         return false;
     }
     D->OnRaise = std::move(onRaise);
+    D->Answer = QByteArray(kRaiseAnswer);
+    // One line: a location with a line break in it could not be told apart from the end.
+    if (!where.isEmpty()) D->Answer += ' ' + where.toUtf8().replace('\n', ' ');
+    D->Answer += '\n';
     State* state = D.get();
     QObject::connect(&D->Server, &QLocalServer::newConnection, &D->Server, [state] {
         while (QLocalSocket* socket = state->Server.nextPendingConnection()) {
@@ -99,7 +116,7 @@ bool SingleInstanceServer::Start(std::function<void()> onRaise) {
                 if (raise && state->OnRaise)
                     state->OnRaise();
                 if (raise)
-                    socket->write(kRaiseAnswer);
+                    socket->write(state->Answer);
                 socket->flush();
                 socket->disconnectFromServer();
             });

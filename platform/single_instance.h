@@ -18,8 +18,12 @@
 QString PerUserInstanceName(const QString& base);
 
 // Tells the running copy to come to the top; true when it confirmed. Waits at most timeoutMs for
-// a copy that is still starting up.
-bool SignalRunningInstance(const QString& name, int timeoutMs = 3000);
+// a copy that is still starting up. `where`, when given, receives the location the running copy
+// told (its display), empty when it told none.
+bool SignalRunningInstance(const QString& name, int timeoutMs = 3000, QString* where = nullptr);
+
+// Where this copy shows its windows, as a person would name it: the X display or the Wayland socket.
+QString DisplayLocation();
 
 class SingleInstanceServer {
 public:
@@ -29,8 +33,8 @@ public:
     SingleInstanceServer& operator=(const SingleInstanceServer&) = delete;
 
     // Becomes the running copy: false when another copy holds the lock (or the socket cannot be
-    // made). onRaise runs on the event loop each time another copy signals.
-    bool Start(std::function<void()> onRaise);
+    // made). onRaise runs on the event loop each time another copy signals; `where` is told to it.
+    bool Start(std::function<void()> onRaise, const QString& where = DisplayLocation());
     bool IsRunning() const;
 
 private:

@@ -19,8 +19,9 @@ namespace {
 constexpr int kSignalTimeoutMs = 10000;
 
 // Signals from another thread (a second copy would be another process) while this thread serves.
-bool SignalFromSecondCopy(const QString& name) {
-    auto reply = std::async(std::launch::async, [name] { return SignalRunningInstance(name, kSignalTimeoutMs); });
+bool SignalFromSecondCopy(const QString& name, QString* where = nullptr) {
+    auto reply = std::async(std::launch::async,
+                            [name, where] { return SignalRunningInstance(name, kSignalTimeoutMs, where); });
     QDeadlineTimer deadline(2 * kSignalTimeoutMs);
     while (reply.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -66,6 +67,17 @@ TEST_F(SingleInstance, ASecondCopyReachesTheFirstAndCannotStart) {
     EXPECT_EQ(raised, 1);
     EXPECT_TRUE(SignalFromSecondCopy(Name()));
     EXPECT_EQ(raised, 2);
+}
+
+// A second copy on another display learns where the running one is, so that it can say so.
+TEST_F(SingleInstance, TheRunningCopyTellsWhereItIs) {
+    for (const QString& where : {QStringLiteral("display :7"), QString()}) {
+        SingleInstanceServer first(Name());
+        ASSERT_TRUE(first.Start([] {}, where));
+        QString told = QStringLiteral("unset");
+        EXPECT_TRUE(SignalFromSecondCopy(Name(), &told));
+        EXPECT_EQ(told, where);
+    }
 }
 
 TEST_F(SingleInstance, TheSocketIsTheOwnersOnly) {
