@@ -1,9 +1,12 @@
 #include <QProcess>
 #include <QSignalSpy>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 #include <filesystem>
 
 #include "platform/single_instance.h"
+#include "resources/main_menu.h"
 #include "tests/support/main_window_fixture.h"
 
 namespace {
@@ -130,6 +133,57 @@ TEST(ShutdownProgramTest, TerminationSignalEndsTheProgramThroughItsShutdown) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     std::filesystem::remove_all(dir);
+}
+
+
+
+// The menu bar as the window shows it: popups and items in order, with their mnemonics, and the
+// command each item sends.
+TEST_F(MainWindowLayoutTest, MenuBarHasTheCaptionsOrderAndMnemonicsOfItsResource) {
+    struct Item {
+        const char* text;
+        unsigned id;
+    };
+    struct Popup {
+        const char* text;
+        std::vector<Item> items;
+    };
+    const std::vector<Popup> expected = {
+        {"&File", {{"&Save Category", 812}, {"&Load Category", 813}, {"Save &Recipe", 814}, {"Load Re&cipe", 815},
+                   {"E&xit", 811}}},
+        {"&Category", {{"&Add Category", 816}, {"&Delete Category", 817}, {"&Edit Category", 818}}},
+        {"&Recipe", {{"&View Recipe", 819}, {"&Add Recipe", 820}, {"&Delete Recipe", 821}, {"&Edit Recipe", 822},
+                     {"&Copy Recipe", 823}, {"&Print Recipe", 824}}},
+        {"&Search", {{"Recipe &Title", 826}, {"Recipe &Ingredient", 825}}},
+        {"Pro&grams", {{"&Vinmora", 827}, {"&Platrix", 828}}},
+        {"&Help", {{"&About", 829}}},
+    };
+    const TMenuData& data = MainMenu();
+    ASSERT_EQ(data.size(), expected.size());
+    for (std::size_t p = 0; p < expected.size(); ++p) {
+        EXPECT_STREQ(data[p].Text, expected[p].text);
+        ASSERT_EQ(data[p].Items.size(), expected[p].items.size()) << expected[p].text;
+        for (std::size_t i = 0; i < expected[p].items.size(); ++i) {
+            EXPECT_STREQ(data[p].Items[i].Text, expected[p].items[i].text);
+            EXPECT_EQ(data[p].Items[i].CommandId, expected[p].items[i].id) << expected[p].items[i].text;
+        }
+    }
+    Start();
+    auto* bar = Win().GetWidget()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    const QList<QAction*> popups = bar->actions();
+    ASSERT_EQ(static_cast<std::size_t>(popups.size()), expected.size());
+    for (std::size_t p = 0; p < expected.size(); ++p) {
+        EXPECT_EQ(popups[static_cast<int>(p)]->text(), QString(expected[p].text));
+        QMenu* menu = popups[static_cast<int>(p)]->menu();
+        ASSERT_NE(menu, nullptr) << expected[p].text;
+        const QList<QAction*> items = menu->actions();
+        ASSERT_EQ(static_cast<std::size_t>(items.size()), expected[p].items.size()) << expected[p].text;
+        for (std::size_t i = 0; i < expected[p].items.size(); ++i) {
+            EXPECT_EQ(items[static_cast<int>(i)]->text(), QString(expected[p].items[i].text));
+            EXPECT_FALSE(items[static_cast<int>(i)]->isSeparator());
+        }
+    }
 }
 
 }  // namespace
