@@ -150,6 +150,12 @@ void TZestoryWin::SetupWindow() {
         ExitButton->SetFocus();
         return;
     }
+    for (const std::string& name : s.UnrecoveredCategories) {
+        const std::string text = "Unable to open the category \"" + name +
+                                 "\": its data file is missing, and the copy an interrupted compaction left "
+                                 "does not hold all its recipes. Both files are kept as they are.";
+        ShowError(text.c_str());
+    }
     if (s.CategoryCount > 0) {
         CategoryListBox->SetSelIndex(0);
         SelectCategory(0);
@@ -214,6 +220,8 @@ void TZestoryWin::SelectCategory(int position) {
     s.CurrentRecipe = s.RecipeList;
     RecipeListBox->SetSelIndex(0);
     EnableRecipeControls(true);
+    // Only an unreadable category turns Add Recipe off; a readable one allows adding again.
+    AddRecipeButton->Enable(true);
 }
 
 void TZestoryWin::CategorySelChange() {

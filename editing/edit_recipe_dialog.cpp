@@ -74,8 +74,14 @@ void DLG_EDITRECIPE::SetupWindow() {
         SetItemText(IDC_RECIPE_TITLE, FieldText(Rec->Title).c_str());
         // A data file that does not open leaves the texts empty, without a message.
         if (category) ReadTextBlock(category->Rec.DataFile, *Rec, Ingredients.get(), Directions.get());
+        StoredIngredients.assign(Ingredients.get(), ::strnlen(Ingredients.get(), kIngredientsBufferSize));
+        StoredDirections.assign(Directions.get(), ::strnlen(Directions.get(), kDirectionsBufferSize));
         SetItemText(IDC_RECIPE_INGREDIENTS, Ingredients.get());
         SetItemText(IDC_RECIPE_DIRECTIONS, Directions.get());
+        int shown = GetItemText(IDC_RECIPE_INGREDIENTS, Ingredients.get(), static_cast<int>(kIngredientsBufferSize));
+        ShownIngredients.assign(Ingredients.get(), static_cast<std::size_t>(shown > 0 ? shown : 0));
+        shown = GetItemText(IDC_RECIPE_DIRECTIONS, Directions.get(), static_cast<int>(kDirectionsBufferSize));
+        ShownDirections.assign(Directions.get(), static_cast<std::size_t>(shown > 0 ? shown : 0));
     } else {
         SetCaption("Add Recipe");
         SetItemText(IDC_RECIPE_TITLE, "");
@@ -133,6 +139,14 @@ bool DLG_EDITRECIPE::CheckFields(bool checkTitle, bool checkTexts, char* title, 
     return true;
 }
 
+void DLG_EDITRECIPE::KeepUnchangedText(const std::string& stored, const std::string& shown, char* buffer,
+                                       int& length) {
+    if (stored.empty() || std::string(buffer, static_cast<std::size_t>(length)) != shown) return;
+    std::memcpy(buffer, stored.data(), stored.size());
+    buffer[stored.size()] = '\0';
+    length = static_cast<int>(stored.size());
+}
+
 bool DLG_EDITRECIPE::CanClose() {
     if (!Ingredients || !Directions) return false;
     char title[kNameFieldSize] = {};
@@ -145,6 +159,8 @@ bool DLG_EDITRECIPE::CanClose() {
         if (!CheckFields(titleChanged, textChanged, title, ingredientsLen, directionsLen)) return false;
         if (titleChanged) SetField(Rec->Title, title);
         if (textChanged) {
+            KeepUnchangedText(StoredIngredients, ShownIngredients, Ingredients.get(), ingredientsLen);
+            KeepUnchangedText(StoredDirections, ShownDirections, Directions.get(), directionsLen);
             StoreState& s = Store();
             std::memset(s.IngredientsBuffer, 0, sizeof s.IngredientsBuffer);
             std::memset(s.DirectionsBuffer, 0, sizeof s.DirectionsBuffer);

@@ -4,6 +4,7 @@
 // edit mode only hands back what changed (the change-flag word says what), for the command to store.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/dialog.h"
 #include "store/records.h"
@@ -38,6 +39,14 @@ private:
     bool CheckFields(bool checkTitle, bool checkTexts, char* title, int& ingredientsLen, int& directionsLen);
     void ReleaseBuffers();
 
+    // Edit mode: a text field whose contents are still what the set-up showed keeps the stored bytes,
+    // which the field may not give back as they were (a lone CR or LF comes back as CR LF).
+    void KeepUnchangedText(const std::string& stored, const std::string& shown, char* buffer, int& length);
+
+    std::string StoredIngredients;  // as read from the data file
+    std::string StoredDirections;
+    std::string ShownIngredients;   // as the fields gave them back after the set-up
+    std::string ShownDirections;
     std::unique_ptr<char[]> Ingredients;  // kIngredientsBufferSize bytes, from the set-up on
     std::unique_ptr<char[]> Directions;   // kDirectionsBufferSize bytes
     int Mode;

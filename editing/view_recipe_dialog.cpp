@@ -55,9 +55,16 @@ void DLG_VIEWRECIPE::SetupWindow() {
     SetItemText(IDC_VIEW_TITLE, title.c_str());
     // Only a bare name inside the data directory is opened; viewing needs no write access, so a
     // read-only data file shows its texts too. When the file does not open, the texts stay empty.
-    if (!ReadTextBlockAt(StorePath(dataFile), where, ingredients.get(), directions.get())) {
+    const std::string path = StorePath(dataFile);
+    if (!ReadTextBlockAt(path, where, ingredients.get(), directions.get())) {
         ingredients[0] = '\0';
         directions[0] = '\0';
+        // A file that is there but cannot be read (a pipe or device in its place, a failing read) is
+        // no recipe without texts: say so, naming it.
+        if (!path.empty() && FileExists(path)) {
+            const std::string text = "Unable to read the recipe data file " + dataFile;
+            MessageBox(this, text.c_str(), "Error", MB_OK | MB_ICONSTOP);
+        }
     }
     SetItemText(IDC_VIEW_INGREDIENTS, ingredients.get());
     SetItemText(IDC_VIEW_DIRECTIONS, directions.get());

@@ -35,7 +35,17 @@ std::vector<char> CategoryIndexBytes() {
     return bytes;
 }
 
+int g_nodesBeforeFailure = -1;
+
+CategoryNode* NewCategoryNode() {
+    if (g_nodesBeforeFailure == 0) return nullptr;
+    if (g_nodesBeforeFailure > 0) --g_nodesBeforeFailure;
+    return new (std::nothrow) CategoryNode();
+}
+
 }  // namespace
+
+void FailCategoryNodeAllocationForTesting(int after) { g_nodesBeforeFailure = after; }
 
 CategoryNode* AppendCategory() { return Chain().Insert(static_cast<int>(Store().CategoryNodes)); }
 
@@ -54,6 +64,7 @@ CategoryNode* GetCategory(int position) { return Chain().At(position); }
 int CategoryPosition(const CategoryNode* node) { return Chain().PositionOf(node); }
 
 bool WriteCategoryIndexNow() {
+    if (Store().CategoryIndexIncomplete) return false;
     std::vector<char> bytes = CategoryIndexBytes();
     const std::string path = CategoryIndexPath();
     return ReplaceFileAtomically(path, WithExtension(path, kPlainWriteExtension), bytes.data(), bytes.size());
@@ -115,9 +126,11 @@ CategoryLoadResult LoadCategoryIndex(const std::function<int(const char* name)>&
         TerminateField(rec.IndexFile);
         TerminateField(rec.DataFile);
         // The node is had before the name goes into the control, so the two never get out of step.
-        auto* node = new (std::nothrow) CategoryNode();
+        auto* node = NewCategoryNode();
         if (!node) {
             s.CategoryCount = static_cast<std::uint16_t>(s.CategoryNodes);
+            // The file holds categories that are not in the list: it stays as it is.
+            s.CategoryIndexIncomplete = true;
             return CategoryLoadResult::NoMemory;
         }
         node->Rec = rec;
@@ -129,7 +142,8 @@ CategoryLoadResult LoadCategoryIndex(const std::function<int(const char* name)>&
     // The directory is read once here, not once for each category.
     const LeftoverFiles leftovers;
     for (CategoryNode* n = s.CategoryList; n; n = n->Next) {
-        if (leftovers.Concern(n->Rec)) RecoverCategoryFiles(n->Rec);
+        if (leftovers.Concern(n->Rec) && !RecoverCategoryFiles(n->Rec) && OnlyCompactedCopyRemains(n->Rec))
+            s.UnrecoveredCategories.push_back(FieldText(n->Rec.Name));
         long records = RecipeRecordsOnDisk(n->Rec);
         if (records >= 0 && records != n->Rec.RecipeCount) {
             n->Rec.RecipeCount = static_cast<std::uint16_t>(records);

@@ -19,6 +19,7 @@ int CategoryPosition(const CategoryNode* node);
 // Used at exit.
 void SaveCategoryIndex();
 // Writes "category.idx" now and keeps the list: every command that changes categories or counts ends with it.
+// Refused (false) after a start-up that could not read every category.
 bool WriteCategoryIndexNow();
 
 enum class CategoryLoadResult {
@@ -32,7 +33,12 @@ enum class CategoryLoadResult {
 // category list control and returns the position where the control put it; the node is linked there, so
 // node k and list position k name the same category whatever the order of the file. Counts that the files
 // contradict are corrected from the files (CategoriesChanged is then set).
+// Categories whose data file is gone with a compacted copy there that does not fit their index are
+// named in Store().UnrecoveredCategories.
 CategoryLoadResult LoadCategoryIndex(const std::function<int(const char* name)>& place);
+
+// Tests: the start-up reading gets this many category nodes, and no more; -1 lifts the limit.
+void FailCategoryNodeAllocationForTesting(int after);
 
 // Number of whole 128-byte records in a recipe index file, capped at what RecipeCount can hold;
 // -1 when the file does not exist or its name is not a bare one.

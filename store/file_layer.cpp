@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "store/name_spelling.h"
+
 namespace {
 
 FaultPlan g_plan;
@@ -24,8 +26,83 @@ std::map<std::string, Snapshot> g_unsynced;
 struct PendingRename { std::string from, to; std::optional<Snapshot> replaced; };
 std::vector<PendingRename> g_unsynced_renames;
 
+bool g_utf8OnlyMedium = false;
+
+bool MediumRefuses(const std::string& path) {
+    if (!g_utf8OnlyMedium) return false;
+    const auto slash = path.find_last_of('/');
+    return !IsValidUtf8(path.substr(slash == std::string::npos ? 0 : slash + 1));
+}
+
+// The system calls, with the simulated medium in front of them.
+int SysOpen(const std::string& path, int flags, mode_t mode) {
+    if (MediumRefuses(path)) {
+        errno = (flags & O_CREAT) ? EINVAL : ENOENT;
+        return -1;
+    }
+    return ::open(path.c_str(), flags, mode);
+}
+
+int SysStat(const std::string& path, struct stat& st, bool followLinks) {
+    if (MediumRefuses(path)) {
+        errno = ENOENT;
+        return -1;
+    }
+    return followLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+}
+
+int SysUnlink(const std::string& path) {
+    if (MediumRefuses(path)) {
+        errno = ENOENT;
+        return -1;
+    }
+    return ::unlink(path.c_str());
+}
+
+int SysRename(const std::string& from, const std::string& to) {
+    if (MediumRefuses(from)) {
+        errno = ENOENT;
+        return -1;
+    }
+    if (MediumRefuses(to)) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::rename(from.c_str(), to.c_str());
+}
+
+// Whether a name not found as its bytes may be there as their UTF-8 spelling. EINVAL and EILSEQ are
+// what a medium answers that cannot hold the bytes at all.
+bool MaySpellOtherwise(int err) { return err == ENOENT || err == EINVAL || err == EILSEQ; }
+bool MediumRefusedBytes(int err) { return err == EINVAL || err == EILSEQ; }
+
+// Runs a look-up on the path, then on its UTF-8 spelling when that may find it. errno is the last one.
+template <typename Call>
+int WithEitherSpelling(const std::string& path, Call call) {
+    int rc = call(path);
+    if (rc == 0 || !MaySpellOtherwise(errno)) return rc;
+    const std::string other = WithUtf8FileName(path);
+    if (other == path) return rc;
+    return call(other);
+}
+
+// Opens without ever waiting (a pipe without writer, a device); only a regular file is kept.
+int OpenRegular(const std::string& path, int flags, mode_t mode) {
+    int fd = SysOpen(path, flags | O_NONBLOCK, mode);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool directory = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+        ::close(fd);
+        errno = directory ? EISDIR : ENXIO;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 std::optional<Snapshot> ReadSnapshot(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = OpenRegular(path, O_RDONLY | O_CLOEXEC, 0);
     if (fd < 0) return std::nullopt;
     Snapshot s{true, {}};
     char buf[8192];
@@ -37,10 +114,10 @@ std::optional<Snapshot> ReadSnapshot(const std::string& path) {
 
 void Restore(const std::string& path, const Snapshot& s) {
     if (!s.existed) {
-        ::unlink(path.c_str());
+        SysUnlink(path);
         return;
     }
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = SysOpen(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return;
     std::size_t done = 0;
     while (done < s.bytes.size()) {
@@ -60,7 +137,7 @@ void RememberBeforeWrite(const std::string& path) {
 void PowerCut() {
     // Renames not yet made durable by a directory sync are undone, newest first.
     for (auto it = g_unsynced_renames.rbegin(); it != g_unsynced_renames.rend(); ++it) {
-        ::rename(it->to.c_str(), it->from.c_str());
+        SysRename(it->to, it->from);
         if (it->replaced) Restore(it->to, *it->replaced);
     }
     for (const auto& [path, snap] : g_unsynced) Restore(path, snap);
@@ -109,6 +186,12 @@ void SetFaultPlan(FaultPlan plan) {
 
 void ClearFaultPlan() { SetFaultPlan({}); }
 
+void SimulateUtf8OnlyMediumForTesting(bool on) { g_utf8OnlyMedium = on; }
+
+int LookUpExactName(const std::string& path, struct stat& st, bool followLinks) {
+    return SysStat(path, st, followLinks) == 0 ? 0 : errno;
+}
+
 long CountedOperations() { return g_count; }
 
 std::unique_ptr<StoreFile> StoreFile::Open(const std::string& path, OpenMode mode) {
@@ -117,20 +200,21 @@ std::unique_ptr<StoreFile> StoreFile::Open(const std::string& path, OpenMode mod
     switch (mode) {
     case OpenMode::Read: flags |= O_RDONLY; break;
     case OpenMode::Update: flags |= O_RDWR; break;
-    case OpenMode::Create:
-        flags |= O_WRONLY | O_CREAT | O_TRUNC;
-        RememberBeforeWrite(path);
-        break;
+    case OpenMode::Create: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
     }
-    int fd = ::open(path.c_str(), flags, 0644);
+    std::string opened = path;
+    if (mode == OpenMode::Create) RememberBeforeWrite(opened);
+    int fd = OpenRegular(opened, flags, 0644);
+    // A new file is made under the UTF-8 spelling only where the medium refuses the bytes; an existing
+    // one is also looked for under it.
+    if (fd < 0 && (mode == OpenMode::Create ? MediumRefusedBytes(errno) : MaySpellOtherwise(errno)) &&
+        WithUtf8FileName(path) != path) {
+        opened = WithUtf8FileName(path);
+        if (mode == OpenMode::Create) RememberBeforeWrite(opened);
+        fd = OpenRegular(opened, flags, 0644);
+    }
     if (fd < 0) return nullptr;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        errno = EISDIR;
-        return nullptr;
-    }
-    return std::unique_ptr<StoreFile>(new StoreFile(fd, path));
+    return std::unique_ptr<StoreFile>(new StoreFile(fd, opened));
 }
 
 StoreFile::~StoreFile() {
@@ -214,30 +298,45 @@ bool StoreFile::Close() {
 bool FileExists(const std::string& path) {
     if (!Allow(Op::Exists)) return false;
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
+    return WithEitherSpelling(path, [&](const std::string& p) { return SysStat(p, st, true); }) == 0;
 }
 
 bool RemoveFile(const std::string& path) {
     if (!Allow(Op::Remove)) return false;
-    return ::unlink(path.c_str()) == 0;
+    return WithEitherSpelling(path, [](const std::string& p) { return SysUnlink(p); }) == 0;
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
     if (!Allow(Op::Rename)) return false;
-    std::optional<Snapshot> replaced;
-    if (g_plan.mode == FaultMode::PowerCut) replaced = ReadSnapshot(to);
-    if (::rename(from.c_str(), to.c_str()) != 0) return false;
-    if (g_plan.mode == FaultMode::PowerCut) {
-        // Undone at a power cut; unsynced contents of `from` are then restored under that name.
-        g_unsynced_renames.push_back({from, to, replaced});
+    // Either name may stand in its UTF-8 spelling on the medium: the source as it was found, the
+    // target as the medium takes it. The spellings as given come first.
+    const std::string fromUtf8 = WithUtf8FileName(from);
+    const std::string toUtf8 = WithUtf8FileName(to);
+    const std::pair<const std::string*, const std::string*> tries[] = {
+        {&from, &to}, {&fromUtf8, &to}, {&from, &toUtf8}, {&fromUtf8, &toUtf8}};
+    for (const auto& [source, target] : tries) {
+        if (source != &from && *source == from) continue;
+        if (target != &to && *target == to) continue;
+        std::optional<Snapshot> replaced;
+        if (g_plan.mode == FaultMode::PowerCut) replaced = ReadSnapshot(*target);
+        if (SysRename(*source, *target) == 0) {
+            if (g_plan.mode == FaultMode::PowerCut) {
+                // Undone at a power cut; unsynced contents of `from` are then restored under that name.
+                g_unsynced_renames.push_back({*source, *target, replaced});
+            }
+            return true;
+        }
+        if (!MaySpellOtherwise(errno)) return false;
     }
-    return true;
+    return false;
 }
 
 std::int64_t FileSizeOf(const std::string& path) {
     if (!Allow(Op::Stat)) return -1;
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
+    if (WithEitherSpelling(path, [&](const std::string& p) { return SysStat(p, st, true); }) != 0 ||
+        S_ISDIR(st.st_mode))
+        return -1;
     return st.st_size;
 }
 

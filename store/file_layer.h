@@ -18,7 +18,10 @@ public:
     StoreFile(const StoreFile&) = delete;
     StoreFile& operator=(const StoreFile&) = delete;
 
-    // Null when the file cannot be opened (or an injected fault says so).
+    // Null when the file cannot be opened (or an injected fault says so). Only a regular file opens: a
+    // pipe, device or directory is refused without waiting for the other end. A name that is not found
+    // as its bytes is looked for as their UTF-8 spelling, and a new file whose name the medium refuses
+    // is made under that spelling (see name_spelling.h).
     static std::unique_ptr<StoreFile> Open(const std::string& path, OpenMode mode);
 
     // Reads up to n bytes; returns how many arrived (short at the end of the file, 0 on error).
@@ -43,6 +46,7 @@ private:
     bool failed_ = false;
 };
 
+// These look a name up as its bytes and then as their UTF-8 spelling, as Open does.
 bool FileExists(const std::string& path);
 bool RemoveFile(const std::string& path);
 // Replaces `to` when it exists.
@@ -52,6 +56,15 @@ std::int64_t FileSizeOf(const std::string& path);
 bool SyncDirectory(const std::string& dir);
 // The directory part of a path ("." for a bare name).
 std::string DirectoryOf(const std::string& path);
+
+// Looks the path up as spelled, nothing else (lstat when followLinks is false): 0, or the errno.
+struct stat;
+int LookUpExactName(const std::string& path, struct stat& st, bool followLinks = true);
+
+// Test seam: the medium takes only UTF-8 names, as a FAT medium mounted with iocharset=utf8 does. A
+// name whose bytes are not UTF-8 is never found there (ENOENT), and creating a file under it or
+// renaming a file to it fails with EINVAL.
+void SimulateUtf8OnlyMediumForTesting(bool on);
 
 // Test seam: what happens at the Nth counted operation (1-based).
 enum class FaultMode {

@@ -8,6 +8,7 @@
 
 #include "store/file_layer.h"
 #include "store/limits.h"
+#include "store/name_spelling.h"
 #include "store/store_paths.h"
 #include "store/store_state.h"
 
@@ -15,11 +16,7 @@ namespace {
 
 char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-std::string Folded(const std::string& s) {
-    std::string out(s);
-    for (char& c : out) c = FoldAscii(c);
-    return out;
-}
+std::string Folded(const std::string& s) { return FoldedName(s); }
 
 // Characters a DOS file name cannot hold; they would also let a name reach outside its directory.
 bool IsForbiddenInDosName(unsigned char c) {
@@ -30,14 +27,19 @@ std::set<std::string> FoldedNamesIn(const std::string& dir) {
     std::set<std::string> names;
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return names;
-    while (dirent* e = ::readdir(d)) names.insert(Folded(e->d_name));
+    while (dirent* e = ::readdir(d)) {
+        names.insert(Folded(e->d_name));
+        // A name the medium holds in UTF-8 is taken in the Windows-1252 spelling a record gives it too.
+        names.insert(FoldedRecordSpelling(e->d_name));
+    }
     ::closedir(d);
     return names;
 }
 
 bool SameFile(const char* a, const char* b) {
     struct stat sa, sb;
-    return ::stat(a, &sa) == 0 && ::stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return LookUpExactName(a, sa) == 0 && LookUpExactName(b, sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 int DigitCount(unsigned long i) {
@@ -48,7 +50,9 @@ int DigitCount(unsigned long i) {
 
 }  // namespace
 
-void MakeIndexFileName(const char* name, char* out, const char* dir) {
+void MakeIndexFileName(const char* name, char* out, const char* dir) { MakeIndexFileName(name, out, dir, {}); }
+
+void MakeIndexFileName(const char* name, char* out, const char* dir, const std::vector<std::string>& reserved) {
     std::string word(name, strnlen(name, kNameFieldSize - 1));
     auto blank = word.find(' ');
     if (blank != std::string::npos) word.resize(blank);
@@ -58,7 +62,8 @@ void MakeIndexFileName(const char* name, char* out, const char* dir) {
     }
 
     const std::string directory = dir ? std::string(dir) : Store().DataDir;
-    const std::set<std::string> taken = FoldedNamesIn(directory);
+    std::set<std::string> taken = FoldedNamesIn(directory);
+    for (const std::string& fixed : reserved) taken.insert(Folded(fixed));
     // A data file left without its index would be truncated by the new category: count it as taken.
     auto isTaken = [&](const std::string& stem) {
         return taken.count(Folded(stem + ".idx")) || taken.count(Folded(stem + ".rcp"));

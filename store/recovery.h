@@ -9,10 +9,16 @@
 // A plain index write's temporary file is removed (the old index stands). A compaction's pending index
 // with its new data file still present means the data file was never replaced: both go (roll back).
 // A pending index without it means the data file was replaced: the pending index takes the index's
-// place (roll forward). A new data file alone is removed. False while the category's index and data
+// place (roll forward). A new data file alone is removed, unless the data file itself is gone: the new
+// one then takes its place when the index's records all lie inside it, and is left untouched beside
+// the index otherwise. False while the category's index and data
 // file may not belong together (a roll-forward that could not be made, or leftovers that could not be
 // looked at): its files must then be neither read nor written; a later call tries again.
 bool RecoverCategoryFiles(const CategoryRec& rec);
+
+// Whether the category's data file is gone while the new data file of a compaction is there (what
+// RecoverCategoryFiles leaves untouched when the index's records do not all lie inside the new file).
+bool OnlyCompactedCopyRemains(const CategoryRec& rec);
 
 // Removes a temporary file left by an interrupted write of "category.idx".
 void RecoverCategoryIndex();

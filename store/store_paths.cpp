@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include "store/atomic_write.h"
+#include "store/file_layer.h"
+#include "store/name_spelling.h"
 #include "store/store_state.h"
 
 std::string JoinPath(const std::string& dir, const std::string& name) {
@@ -24,17 +26,25 @@ bool IsBareFileName(const std::string& name) {
 std::string FindInDirectory(const std::string& dir, const std::string& name) {
     std::string exact = JoinPath(dir, name);
     struct stat st;
-    if (::stat(exact.c_str(), &st) == 0) return exact;
+    if (LookUpExactName(exact, st, false) == 0) return exact;
+    const std::string utf8 = HasNonAscii(name) ? Utf8Spelling(name) : std::string();
+    if (!utf8.empty() && LookUpExactName(JoinPath(dir, utf8), st, false) == 0) return JoinPath(dir, utf8);
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return exact;
+    // Ignoring case, the bytes as given win over a UTF-8 spelling of them.
+    const std::string folded = FoldedName(name);
     std::string found;
+    std::string foundSpelledOtherwise;
     while (dirent* e = ::readdir(d)) {
-        if (::strcasecmp(e->d_name, name.c_str()) == 0) {
+        if (FoldedName(e->d_name) == folded) {
             found = e->d_name;
             break;
         }
+        if (foundSpelledOtherwise.empty() && HasNonAscii(e->d_name) && FoldedRecordSpelling(e->d_name) == folded)
+            foundSpelledOtherwise = e->d_name;
     }
     ::closedir(d);
+    if (found.empty()) found = foundSpelledOtherwise;
     return found.empty() ? exact : JoinPath(dir, found);
 }
 

@@ -10,8 +10,9 @@ std::string JoinPath(const std::string& dir, const std::string& name);
 // not empty, no separator, no drive, not "." or "..".
 bool IsBareFileName(const std::string& name);
 
-// The path of `name` in `dir`, found whatever the letter case of the name on disk (files from old FAT
-// media carry upper-case names). When no file matches, the path with the name as given.
+// The path of `name` in `dir`, looked up as its exact bytes, then as their UTF-8 spelling (a medium that
+// takes only UTF-8 names holds it so), then whatever the letter case of either on disk (files from old
+// FAT media carry upper-case names). When no file matches, the path with the name as given.
 std::string FindInDirectory(const std::string& dir, const std::string& name);
 
 // Path of a file named by a record (a category's index or data file) in the data directory, found

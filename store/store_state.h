@@ -3,6 +3,7 @@
 // Member names are the program's own: Store().CategoryList, Store().CurrentRecipe, ...
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "store/limits.h"
 #include "store/records.h"
@@ -19,6 +20,13 @@ struct StoreState {
     RecipeNode* RecipeList = nullptr;
     RecipeNode* CurrentRecipe = nullptr;
     int RecipesChanged = 0;
+
+    // Names of the categories whose data file start-up found gone, with a compaction's new data file
+    // there that does not hold all their recipes: both are kept as they are, and the category cannot
+    // be opened.
+    std::vector<std::string> UnrecoveredCategories;
+    // Start-up could not read every category of "category.idx": writing it back would drop the rest.
+    bool CategoryIndexIncomplete = false;
 
     char IngredientsBuffer[kIngredientsBufferSize] = {};
     char DirectionsBuffer[kDirectionsBufferSize] = {};

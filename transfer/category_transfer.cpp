@@ -1,6 +1,7 @@
 // Save Category and Load Category: whole categories, each with its two files, to and from an export
 // directory that holds an exported category index.
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "app/zestory_win.h"
@@ -26,6 +27,11 @@ constexpr const char* kNoMemory = "Unable to allocate resources.";
 // A failed write of the store's own index, in the words the category commands use for it.
 constexpr const char* kCannotWriteCategoryIndex = "Unable to write the Category Index.";
 constexpr const char* kDataFileExtension = ".rcp";
+constexpr const char* kNothingLoaded = "None of the chosen categories has been loaded.";
+// The fixed names of export directories. A category's copies never take one of them: a later save or
+// load into the same directory would take the copy for the export's own index or data file.
+const std::vector<std::string> kExportFixedNames = {kExportIndexAfterSeparator, kExportIndexWithoutSeparator,
+                                                    kRecipeExportIndex, kRecipeExportData};
 // The gauge moves three times per category: its index copy, its data copy, its record.
 constexpr int kStepsPerCategory = 3;
 
@@ -53,6 +59,16 @@ bool PrepareExportIndex(TWindow* owner, const std::string& dir, const std::strin
     return true;
 }
 
+// A copy of a store file that failed because the file is a pipe, device or directory says so: the
+// message then names the file, which the user must look at.
+std::string CopyFailure(const char* message, const CategoryNode& node, const std::string& storeName) {
+    struct stat st;
+    const std::string path = StorePath(storeName);
+    if (path.empty() || LookUpExactName(path, st, false) != 0 || S_ISREG(st.st_mode)) return message;
+    return std::string(message) + "\n\nCategory \"" + FieldText(node.Rec.Name) + "\": " + storeName +
+           " is not a plain file.";
+}
+
 // Copies one category's files into the export directory and records it there. Every record is on
 // disk with its count before the next category starts. False (message shown) stops the save.
 bool SaveOneCategory(TWindow& owner, const CategoryNode& node, const std::string& dir, const std::string& indexPath,
@@ -62,7 +78,7 @@ bool SaveOneCategory(TWindow& owner, const CategoryNode& node, const std::string
     rec.RecipeCount = node.Rec.RecipeCount;
 
     char indexName[kFileNameFieldSize] = {};
-    MakeIndexFileName(rec.Name, indexName, dir.c_str());
+    MakeIndexFileName(rec.Name, indexName, dir.c_str(), kExportFixedNames);
     const std::string dataName = WithExtension(indexName, kDataFileExtension);
     const std::string indexCopy = JoinPath(dir, indexName);
     const std::string dataCopy = JoinPath(dir, dataName);
@@ -71,7 +87,7 @@ bool SaveOneCategory(TWindow& owner, const CategoryNode& node, const std::string
     // finished) is not exported as a mismatched pair.
     if (indexName[0] == '\0' || !RecoverCategoryFiles(node.Rec) ||
         CopyDataFile(StorePath(FieldText(node.Rec.IndexFile)).c_str(), indexCopy.c_str()) != 0) {
-        ShowTransferError(&owner, kCannotCopyIndex);
+        ShowTransferError(&owner, CopyFailure(kCannotCopyIndex, node, FieldText(node.Rec.IndexFile)).c_str());
         return false;
     }
     progress.SetProgress(++steps);
@@ -80,7 +96,7 @@ bool SaveOneCategory(TWindow& owner, const CategoryNode& node, const std::string
     // A copy without its record would only litter the medium.
     if (CopyDataFile(StorePath(FieldText(node.Rec.DataFile)).c_str(), dataCopy.c_str()) != 0) {
         RemoveFile(indexCopy);
-        ShowTransferError(&owner, kCannotCopyData);
+        ShowTransferError(&owner, CopyFailure(kCannotCopyData, node, FieldText(node.Rec.DataFile)).c_str());
         return false;
     }
     progress.SetProgress(++steps);
@@ -96,17 +112,24 @@ bool SaveOneCategory(TWindow& owner, const CategoryNode& node, const std::string
     return true;
 }
 
+// What stopped a load: the command's message, the category and why.
+std::string LoadFailure(const char* message, const CategoryRec& rec, const std::string& problem) {
+    return std::string(message) + "\n\nCategory \"" + FieldText(rec.Name) + "\": " + problem + ".\n" +
+           kNothingLoaded;
+}
+
 // Copies one exported category into the data directory under fresh names and adds it to the list
-// box and CategoryList at the place the list box gives it. Null (message shown) stops the load.
-CategoryNode* LoadOneCategory(TZestoryWin& win, const std::string& dir, const CategoryRec& rec) {
+// box and CategoryList at the place the list box gives it. Null stops the load; `failure` then says
+// which category failed and why.
+CategoryNode* LoadOneCategory(TZestoryWin& win, const std::string& dir, const CategoryRec& rec, std::string& failure) {
     StoreState& s = Store();
     CategoryRec local{};
     switch (ImportCategoryFiles(dir, rec, local)) {
     case ImportedFiles::IndexNotCopied:
-        ShowTransferError(&win, kCannotCopyIndex);
+        failure = LoadFailure(kCannotCopyIndex, rec, ExportFileProblem(dir, FieldText(rec.IndexFile)));
         return nullptr;
     case ImportedFiles::DataNotCopied:
-        ShowTransferError(&win, kCannotCopyData);
+        failure = LoadFailure(kCannotCopyData, rec, ExportFileProblem(dir, FieldText(rec.DataFile)));
         return nullptr;
     case ImportedFiles::Copied:
         break;
@@ -118,7 +141,7 @@ CategoryNode* LoadOneCategory(TZestoryWin& win, const std::string& dir, const Ca
         if (position >= 0) win.CategoryListBox->DeleteString(position);
         RemoveFile(JoinPath(s.DataDir, FieldText(local.IndexFile)));
         RemoveFile(JoinPath(s.DataDir, FieldText(local.DataFile)));
-        ShowTransferError(&win, kNoMemory);
+        failure = LoadFailure(kNoMemory, rec, "there is no room for it in the list");
         return nullptr;
     }
     node->Rec = local;
@@ -203,8 +226,15 @@ void TZestoryWin::CmLoadCategory() {
     for (int position : selection) {
         // Only records that were whole when listed can have been chosen; the file may have changed since.
         if (position < 0 || static_cast<std::size_t>(position) >= records.size()) continue;
-        CategoryNode* node = LoadOneCategory(*this, dir, records[static_cast<std::size_t>(position)]);
-        if (!node) break;
+        std::string failure;
+        CategoryNode* node = LoadOneCategory(*this, dir, records[static_cast<std::size_t>(position)], failure);
+        if (!node) {
+            // All or nothing: a load that stopped halfway would leave the user to find out which of the
+            // chosen categories came in.
+            TakeBackCategories(*this, loaded);
+            ShowTransferError(this, failure.c_str());
+            return;
+        }
         loaded.push_back(node);
     }
     if (loaded.empty()) return;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "platform/host_paths.h"
+#include "store/file_layer.h"
 #include "store/store_paths.h"
 #include "store/store_state.h"
 
@@ -30,12 +31,21 @@ bool IsDataDirectory(const std::string& dir) {
 
 bool IsPlainFile(const std::string& path, bool followLinks) {
     struct stat st;
-    int rc = followLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
-    return rc == 0 && S_ISREG(st.st_mode);
+    return LookUpExactName(path, st, followLinks) == 0 && S_ISREG(st.st_mode);
 }
 
 ExportFileState StateOf(const std::string& path) {
     struct stat st;
-    if (::lstat(path.c_str(), &st) != 0) return ExportFileState::Absent;
+    if (LookUpExactName(path, st, false) != 0) return ExportFileState::Absent;
     return IsPlainFile(path, true) ? ExportFileState::Plain : ExportFileState::Unusable;
+}
+
+std::string ExportFileProblem(const std::string& dir, const std::string& name) {
+    const std::string shown = name.empty() ? std::string("(no name)") : name;
+    if (!IsBareFileName(name)) return shown + " is not a file name inside the source directory";
+    const std::string path = ExportFilePath(dir, name);
+    struct stat st;
+    if (LookUpExactName(path, st, false) != 0) return shown + " is not in the source directory";
+    if (!S_ISREG(st.st_mode)) return shown + " is not a plain file";
+    return shown + " could not be copied";
 }

@@ -39,3 +39,6 @@ ExportFileState StateOf(const std::string& path);
 // followLinks false: a symbolic link does not count, so a name from an export cannot lead outside
 // the directory it was found in.
 bool IsPlainFile(const std::string& path, bool followLinks);
+
+// Why a file named by an exported record could not be copied, naming it: "X is not a plain file", ...
+std::string ExportFileProblem(const std::string& dir, const std::string& name);

@@ -136,6 +136,75 @@ TEST_F(StartupTest, MissingRecipeIndexIsReportedAndRecipeCommandsStayOff) {
     EXPECT_TRUE(MenuEnabled(CM_LOAD_RECIPE));
 }
 
+// Add Recipe is off only while the unreadable category is current: a category whose recipes are read
+// allows adding again, whether or not it has recipes, by button and by menu.
+TEST_F(StartupTest, AfterAnUnreadableIndexAReadableCategoryWithRecipesAllowsAddingAgain) {
+    Seed({{"Soups", {{"Leek Soup", "2 leeks\r\n", "Simmer."}}}, {"Teas", {{"Mint Tea", "mint\r\n", "Steep."}}}});
+    std::filesystem::remove(DataPath("Soups.idx"));
+    script.ExpectMessage("Unable to open Recipe Index File", "Error", MB_ICONSTOP);
+    Start();
+    ASSERT_FALSE(ControlEnabled(IDC_ADD_RECIPE));
+    ASSERT_FALSE(MenuEnabled(CM_ADD_RECIPE));
+    Win().CategoryListBox->SetSelIndex(1);
+    Win().CategorySelChange();
+    EXPECT_EQ(RecipeEntries(), (std::vector<std::string>{"Mint Tea"}));
+    EXPECT_TRUE(ControlEnabled(IDC_ADD_RECIPE));
+    EXPECT_TRUE(MenuEnabled(CM_ADD_RECIPE));
+    // Back on the unreadable one, it is off again.
+    script.ExpectMessage("Unable to open Recipe Index File", "Error", MB_ICONSTOP);
+    Win().CategoryListBox->SetSelIndex(0);
+    Win().CategorySelChange();
+    EXPECT_FALSE(ControlEnabled(IDC_ADD_RECIPE));
+    EXPECT_FALSE(MenuEnabled(CM_ADD_RECIPE));
+}
+
+// A data file gone with a compacted copy that does not hold every recipe: start-up names the
+// category, leaves both files alone, and Exit leaves them alone too.
+TEST_F(StartupTest, ACompactedCopyThatDoesNotFitIsKeptAndItsCategoryNamed) {
+    Seed({{"Soups", {{"Leek Soup", "2 leeks\r\n", "Simmer."}}}, {"Teas", {}}});
+    const std::vector<char> data = ReadFile(DataPath("Soups.rcp"));
+    const std::vector<char> copy(data.begin(), data.end() - 1);
+    std::filesystem::remove(DataPath("Soups.rcp"));
+    std::ofstream(DataPath("Soups.tmp"), std::ios::binary).write(copy.data(), static_cast<std::streamsize>(copy.size()));
+    const std::vector<char> index = ReadFile(DataPath("Soups.idx"));
+    script.ExpectMessage("Unable to open the category \"Soups\": its data file is missing, and the copy an "
+                         "interrupted compaction left does not hold all its recipes. Both files are kept as they are.",
+                         "Error", MB_ICONSTOP);
+    script.ExpectMessage("Unable to open Recipe Index File", "Error", MB_ICONSTOP);
+    Start();
+    EXPECT_FALSE(ControlEnabled(IDC_ADD_RECIPE));
+    Exit();
+    EXPECT_FALSE(FileExists(DataPath("Soups.rcp")));
+    EXPECT_EQ(ReadFile(DataPath("Soups.tmp")), copy);
+    EXPECT_EQ(ReadFile(DataPath("Soups.idx")), index);
+}
+
+TEST_F(StartupTest, ACompactedCopyThatFitsTakesTheDataFilesPlaceSilently) {
+    Seed({{"Soups", {{"Leek Soup", "2 leeks\r\n", "Simmer."}}}});
+    std::filesystem::rename(DataPath("Soups.rcp"), DataPath("Soups.tmp"));
+    Start();
+    EXPECT_TRUE(script.Messages().empty());
+    EXPECT_EQ(StoredRecipe(*Store().CurrentRecipe).Directions, "Simmer.");
+    EXPECT_FALSE(FileExists(DataPath("Soups.tmp")));
+}
+
+// "category.idx" cut inside its last record, and no memory for the second node: only Exit can be
+// used, and Exit writes back nothing, so the categories not read are not lost.
+TEST_F(StartupTest, ExitAfterRunningOutOfMemoryKeepsACutCategoryIndex) {
+    Seed({{"Breads", {}}, {"Pies", {}}, {"Soups", {}}});
+    std::vector<char> bytes = ReadFile(DataPath("category.idx"));
+    bytes.resize(bytes.size() - 30);
+    std::filesystem::remove(DataPath("category.idx"));
+    std::ofstream(DataPath("category.idx"), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    FailCategoryNodeAllocationForTesting(1);
+    script.ExpectMessage("Unable to allocate resources.", "Error", MB_ICONSTOP);
+    Start();
+    FailCategoryNodeAllocationForTesting(-1);
+    for (int id : kAllControls) EXPECT_EQ(ControlEnabled(id), id == IDC_EXIT) << id;
+    Exit();
+    EXPECT_EQ(ReadFile(DataPath("category.idx")), bytes);
+}
+
 TEST_F(StartupTest, CategoryWithoutRecipesOpensNoIndexFile) {
     Seed({{"Soups", {}}});
     // Its index may even be missing: a category with no recipes never opens it.

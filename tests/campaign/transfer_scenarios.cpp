@@ -154,6 +154,12 @@ const std::string kCannotCopyIndex = "Unable to Copy Index File";
 const std::string kCannotCopyData = "Unable to Copy Data File";
 const std::string kCannotWriteIndex = "Unable to write the Category Index.";
 
+// The message of a category load stopped by a copy that failed on the way.
+std::string LoadStopped(const std::string& message, const std::string& category, const std::string& file) {
+    return message + "\n\nCategory \"" + category + "\": " + file +
+           " could not be copied.\nNone of the chosen categories has been loaded.";
+}
+
 }  // namespace
 
 // Built on first use: the shared recipes they name are initialized in another file.
@@ -172,12 +178,14 @@ std::vector<const Scenario*> TransferScenarios() {
          },
      .after = {kBreads, kPies, {"Salads", {R(kGreek), R(kSlaw)}}, kSoups},
      // The last category loaded becomes current; its recipes may be what cannot be read.
+     // A category that cannot be copied takes back the ones loaded before it.
      .messages = {{"Unable to open Category Index File", Leaves::Before},
-                  {kCannotCopyIndex, Leaves::Stopped},
-                  {kCannotCopyData, Leaves::Stopped},
+                  {LoadStopped(kCannotCopyIndex, "Breads", "BREADS.idx"), Leaves::Before},
+                  {LoadStopped(kCannotCopyData, "Breads", "BREADS.rcp"), Leaves::Before},
+                  {LoadStopped(kCannotCopyIndex, "Salads", "SALADS.idx"), Leaves::Before},
+                  {LoadStopped(kCannotCopyData, "Salads", "SALADS.rcp"), Leaves::Before},
                   {kCannotWriteIndex, Leaves::Before},
                   {"Unable to open Recipe Index File", Leaves::After}},
-     .stopped = {{kBreads, kPies, kSoups}},
      .prepareExport =
          [](const std::string& dir) {
              WriteCategoryExport(dir, {{"Breads", "BREADS", {kRye}}, {"Salads", "SALADS", {kGreek, kSlaw}}},

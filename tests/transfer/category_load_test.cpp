@@ -99,17 +99,28 @@ TEST_F(TransferTest, LoadCategoryMessagesForMissingExports) {
     EXPECT_TRUE(CategoryEntries().empty());
 }
 
-TEST_F(TransferTest, LoadStoppedByAMissingFileKeepsWhatCameBeforeAndLeavesNoStrayCopy) {
+// A load that cannot bring in one of the chosen categories brings in none: the message says which
+// one failed and why, and nothing of the others stays behind.
+TEST_F(TransferTest, LoadStoppedByAMissingFileNamesItAndTakesBackWhatCameBefore) {
+    Seed({{"Soups", {kBroth}}});
     Start();
+    const std::vector<char> indexBefore = ReadFile(DataPath("category.idx"));
     WriteCategoryExport(ExportDir(), {{"Apple", "APPLE", {kBroth}}, {"Broken", "BROKEN", {kStew}}, {"Cakes", "CAKES", {}}});
     std::filesystem::remove(ExportPath("BROKEN.rcp"));
     ExpectLoadCategorySource(ExportDir());
     ExpectLoadCategoryList({}, true);
-    script.ExpectMessage("Unable to Copy Data File", "Error", MB_ICONSTOP);
+    script.ExpectMessage("Unable to Copy Data File\n\nCategory \"Broken\": BROKEN.rcp is not in the source "
+                         "directory.\nNone of the chosen categories has been loaded.",
+                         "Error", MB_ICONSTOP);
     Command(CM_LOAD_CATEGORY);
-    EXPECT_EQ(CategoryEntries(), (std::vector<std::string>{"Apple"}));
-    EXPECT_EQ(FieldText(Store().CurrentCategory->Rec.Name), "Apple");
-    EXPECT_EQ(FilesIn(DataDir()), (std::vector<std::string>{"Apple.idx", "Apple.rcp", "category.idx"}));
+    EXPECT_EQ(CategoryEntries(), (std::vector<std::string>{"Soups"}));
+    EXPECT_EQ(CategoryNames(), (std::vector<std::string>{"Soups"}));
+    EXPECT_EQ(Store().CategoryCount, 1);
+    EXPECT_EQ(FieldText(Store().CurrentCategory->Rec.Name), "Soups");
+    EXPECT_EQ(Win().CategoryListBox->GetSelIndex(), 0);
+    EXPECT_EQ(FilesIn(DataDir()), (std::vector<std::string>{"Soups.idx", "Soups.rcp", "category.idx"}));
+    Exit();
+    EXPECT_EQ(ReadFile(DataPath("category.idx")), indexBefore);
 }
 
 TEST_F(TransferTest, RecipeLoadIntoEmptyCategoryEnablesTheRecipeControls) {

@@ -16,6 +16,7 @@ struct HostileName {
     std::string indexFile;
     std::string dataFile;
     const char* message;
+    const char* problem;  // why, naming the file
 };
 
 class HostileNameTest : public TransferTest, public ::testing::WithParamInterface<HostileName> {};
@@ -33,7 +34,9 @@ TEST_P(HostileNameTest, RecordNamingAnythingButAPlainFileThereIsRefused) {
     Start();
     ExpectLoadCategorySource(ExportDir());
     ExpectLoadCategoryList({0});
-    script.ExpectMessage(c.message, "Error", MB_ICONSTOP);
+    script.ExpectMessage(std::string(c.message) + "\n\nCategory \"Soups\": " + c.problem +
+                             ".\nNone of the chosen categories has been loaded.",
+                         "Error", MB_ICONSTOP);
     Command(CM_LOAD_CATEGORY);
 
     EXPECT_TRUE(CategoryEntries().empty()) << c.what;
@@ -44,18 +47,25 @@ TEST_P(HostileNameTest, RecordNamingAnythingButAPlainFileThereIsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, HostileNameTest,
-    ::testing::Values(HostileName{"parent directory", "../secret.idx", "SOUPS.rcp", "Unable to Copy Index File"},
-                      HostileName{"absolute path", "/etc/passwd", "SOUPS.rcp", "Unable to Copy Index File"},
-                      HostileName{"subdirectory", "sub/SOUPS.idx", "SOUPS.rcp", "Unable to Copy Index File"},
-                      HostileName{"backslash", "..\\secret.idx", "SOUPS.rcp", "Unable to Copy Index File"},
-                      HostileName{"drive", "C:SOUPS.idx", "SOUPS.rcp", "Unable to Copy Index File"},
-                      HostileName{"dot dot", "..", "SOUPS.rcp", "Unable to Copy Index File"},
-                      HostileName{"empty", "", "SOUPS.rcp", "Unable to Copy Index File"},
-                      HostileName{"directory", "sub", "SOUPS.rcp", "Unable to Copy Index File"},
-                      HostileName{"symbolic link", "LINK.IDX", "SOUPS.rcp", "Unable to Copy Index File"},
-                      HostileName{"pipe", "PIPE.IDX", "SOUPS.rcp", "Unable to Copy Index File"},
-                      HostileName{"data file outside", "SOUPS.idx", "../secret.rcp", "Unable to Copy Data File"},
-                      HostileName{"data file absolute", "SOUPS.idx", "/etc/passwd", "Unable to Copy Data File"}));
+    ::testing::Values(
+        HostileName{"parent directory", "../secret.idx", "SOUPS.rcp", "Unable to Copy Index File", "../secret.idx is not a file name inside the source directory"},
+        HostileName{"absolute path", "/etc/passwd", "SOUPS.rcp", "Unable to Copy Index File", "/etc/passwd is not a file name inside the source directory"},
+        HostileName{"subdirectory", "sub/SOUPS.idx", "SOUPS.rcp", "Unable to Copy Index File", "sub/SOUPS.idx is not a file name inside the source directory"},
+        HostileName{"backslash", "..\\secret.idx", "SOUPS.rcp", "Unable to Copy Index File", "..\\secret.idx is not a file name inside the source directory"},
+        HostileName{"drive", "C:SOUPS.idx", "SOUPS.rcp", "Unable to Copy Index File", "C:SOUPS.idx is not a file name inside the source directory"},
+        HostileName{"dot dot", "..", "SOUPS.rcp", "Unable to Copy Index File", ".. is not a file name inside the source directory"},
+        HostileName{"empty", "", "SOUPS.rcp", "Unable to Copy Index File", "(no name) is not a file name inside the source directory"},
+        HostileName{"directory", "sub", "SOUPS.rcp", "Unable to Copy Index File", "sub is not a plain file"},
+        HostileName{"symbolic link", "LINK.IDX", "SOUPS.rcp", "Unable to Copy Index File", "LINK.IDX is not a plain file"},
+        HostileName{"pipe", "PIPE.IDX", "SOUPS.rcp", "Unable to Copy Index File", "PIPE.IDX is not a plain file"},
+        HostileName{"data file outside", "SOUPS.idx", "../secret.rcp", "Unable to Copy Data File", "../secret.rcp is not a file name inside the source directory"},
+        HostileName{"data file absolute", "SOUPS.idx", "/etc/passwd", "Unable to Copy Data File", "/etc/passwd is not a file name inside the source directory"}),
+    [](const ::testing::TestParamInfo<HostileName>& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
 
 // Counts beyond what a file holds: the lists show whole records only, and only those can be loaded.
 struct CountCase {
