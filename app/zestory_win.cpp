@@ -19,7 +19,7 @@ constexpr const char* kTooManyRecipes =
     "The Recipe Index File holds more than 65535 recipes. The category is left on disk as it is.";
 
 // A sorted list box as the store's loaders take it: its own order, and all entries at once.
-SortedList SortedListOf(TListBox& list) {
+ListControl ListControlOf(TListBox& list) {
     return {&TListBox::Compare, [&list](std::size_t count, std::size_t bytes,
                                         const std::function<std::string_view()>& next) {
                 return list.FillList(count, bytes, next);
@@ -139,7 +139,7 @@ void TZestoryWin::SetupWindow() {
     s.DataDir = start.DataDir;
 
     CategoryLoadResult result =
-        LoadCategoryIndex(SortedListOf(*CategoryListBox));
+        LoadCategoryIndex(ListControlOf(*CategoryListBox));
     switch (result) {
     case CategoryLoadResult::CannotCreate:
         ShowError("Unable to create the Category Index.");
@@ -205,7 +205,7 @@ void TZestoryWin::SelectCategory(int position) {
     }
     TWaitCursor wait;
     RecipeLoadResult result =
-        LoadRecipeIndex(SortedListOf(*RecipeListBox));
+        LoadRecipeIndex(ListControlOf(*RecipeListBox));
     if (result != RecipeLoadResult::Ok) {
         RecipeListBox->ClearList();
         ShowError(result == RecipeLoadResult::CannotOpen       ? "Unable to open Recipe Index File"

@@ -158,7 +158,7 @@ CategoryLoadResult LoadCategoryIndex(const std::function<int(const char* name)>&
     return CategoryLoadResult::Ok;
 }
 
-CategoryLoadResult LoadCategoryIndex(const SortedList& list) {
+CategoryLoadResult LoadCategoryIndex(const ListControl& list) {
     StoreState& s = Store();
     const CategoryLoadResult result = ReadCategoryNodes();
     if (result != CategoryLoadResult::Ok) return result;

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "store/records.h"
-#include "store/sorted_list.h"
+#include "store/list_control.h"
 
 // A zeroed node linked behind the last one; null when memory is exhausted (list unchanged).
 CategoryNode* AppendCategory();
@@ -37,7 +37,7 @@ CategoryLoadResult LoadCategoryIndex(const std::function<int(const char* name)>&
 // The same for a sorted list control, in O(n log n): the nodes are linked in the order the control gives
 // names added one at a time (a stable sort by its comparison, ties in file order), and the control is
 // filled with all of them at once.
-CategoryLoadResult LoadCategoryIndex(const SortedList& list);
+CategoryLoadResult LoadCategoryIndex(const ListControl& list);
 
 // Number of whole 128-byte records in a recipe index file, capped at what RecipeCount can hold;
 // -1 when the file does not exist or its name is not a bare one.

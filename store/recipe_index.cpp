@@ -272,6 +272,8 @@ bool WriteRecipeIndexNow() {
     // A compaction whose index did not get into place must be finished before a newer index is written:
     // rolled forward later, its pending index would replace the newer one.
     if (!RecoverCategoryFiles(s.CurrentCategory->Rec)) return false;
+    // A list that was not (or not wholly) read would write the recipes it lacks out of the index.
+    if (s.RecipeNodes < s.CurrentCategory->Rec.RecipeCount) return false;
     std::vector<char> bytes = IndexBytes(s.CurrentCategory->Rec.RecipeCount);
     return ReplaceFileAtomically(path, DataDirPath(WithExtension(indexName, kPlainWriteExtension)),
                                  bytes.data(), bytes.size());
@@ -352,7 +354,7 @@ RecipeLoadResult LoadRecipeIndex(const std::function<int(const char* title)>& pl
     return RecipeLoadResult::Ok;
 }
 
-RecipeLoadResult LoadRecipeIndex(const SortedList& list) {
+RecipeLoadResult LoadRecipeIndex(const ListControl& list) {
     StoreState& s = Store();
     std::size_t records = 0;
     const RecipeLoadResult result = ReadRecipeNodes(records);

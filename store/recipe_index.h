@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "store/records.h"
-#include "store/sorted_list.h"
+#include "store/list_control.h"
 
 // A zeroed node that becomes node number `position` (0 <= position <= nodes); null when memory is exhausted.
 RecipeNode* InsertRecipe(int position);
@@ -51,7 +51,7 @@ RecipeLoadResult LoadRecipeIndex(const std::function<int(const char* title)>& pl
 // The same for a sorted list control, in O(n log n): the nodes are linked in the order the control gives
 // titles added one at a time (a stable sort by its comparison, ties in file order), and the control is
 // filled with all of them at once. On NoMemory the list and the control are left empty.
-RecipeLoadResult LoadRecipeIndex(const SortedList& list);
+RecipeLoadResult LoadRecipeIndex(const ListControl& list);
 
 // Appends a text block to a data file of the store ("r+b", at its end) and makes it durable.
 // `offset` receives where the block starts. False when the file cannot be opened or written.

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-struct SortedList {
+struct ListControl {
     // The control's own order: negative, zero or positive as a sorts before, with or after b.
     int (*Compare)(std::string_view a, std::string_view b) = nullptr;
     // Takes `count` entries of `bytes` bytes in all, in that order, handed out one after the other by
