@@ -14,6 +14,17 @@ namespace {
 const QColor kLightGrey(192, 192, 192);
 constexpr int kRecipeControlIds[] = {IDC_RECIPE_LIST,   IDC_VIEW_RECIPE, IDC_DELETE_RECIPE,
                                      IDC_EDIT_RECIPE,   IDC_COPY_RECIPE, IDC_PRINT_RECIPE};
+// RecipeCount cannot count such an index: opened, the recipes past it would be lost at the next write.
+constexpr const char* kTooManyRecipes =
+    "The Recipe Index File holds more than 65535 recipes. The category is left on disk as it is.";
+
+// A sorted list box as the store's loaders take it: its own order, and all entries at once.
+ListControl ListControlOf(TListBox& list) {
+    return {&TListBox::Compare, [&list](std::size_t count, std::size_t bytes,
+                                        const std::function<std::string_view()>& next) {
+                return list.FillList(count, bytes, next);
+            }};
+}
 }  // namespace
 
 TZestoryWin::TZestoryWin(TWindow* parent, const char* caption) : TFrameWindow(parent, caption) {
@@ -128,7 +139,7 @@ void TZestoryWin::SetupWindow() {
     s.DataDir = start.DataDir;
 
     CategoryLoadResult result =
-        LoadCategoryIndex([this](const char* name) { return CategoryListBox->AddString(name); });
+        LoadCategoryIndex(ListControlOf(*CategoryListBox));
     switch (result) {
     case CategoryLoadResult::CannotCreate:
         ShowError("Unable to create the Category Index.");
@@ -200,11 +211,12 @@ void TZestoryWin::SelectCategory(int position) {
     }
     TWaitCursor wait;
     RecipeLoadResult result =
-        LoadRecipeIndex([this](const char* title) { return RecipeListBox->AddString(title); });
+        LoadRecipeIndex(ListControlOf(*RecipeListBox));
     if (result != RecipeLoadResult::Ok) {
         RecipeListBox->ClearList();
-        ShowError(result == RecipeLoadResult::CannotOpen ? "Unable to open Recipe Index File"
-                                                         : "Unable to allocate resources.");
+        ShowError(result == RecipeLoadResult::CannotOpen       ? "Unable to open Recipe Index File"
+                  : result == RecipeLoadResult::TooManyRecipes ? kTooManyRecipes
+                                                               : "Unable to allocate resources.");
         // Nothing may count, read or add recipes of a category whose list could not be read.
         RecipesUnreadable = true;
         AddRecipeButton->Enable(false);

@@ -11,6 +11,10 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -112,6 +116,35 @@ public:
         endInsertRows();
         return true;
     }
+    // Fills an empty list in one reset of the model instead of one insertion per row.
+    bool Fill(std::size_t count, std::size_t bytes, const std::function<std::string_view()>& next) {
+        if (Count() != 0 || count > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
+            bytes > std::numeric_limits<Offset>::max())
+            return false;
+        beginResetModel();
+        bool fits = true;
+        try {
+            Bytes.reserve(bytes);
+            Ends.reserve(count);
+            for (std::size_t i = 0; i < count && fits; ++i) {
+                const std::string_view text = next();
+                // Never more than announced: the room was made once, and offsets must not overflow.
+                fits = text.size() <= bytes - Bytes.size();
+                if (fits) {
+                    Bytes.append(text);
+                    Ends.push_back(static_cast<Offset>(Bytes.size()));
+                }
+            }
+        } catch (const std::bad_alloc&) {
+            fits = false;
+        }
+        if (!fits) {
+            std::string().swap(Bytes);
+            std::vector<Offset>().swap(Ends);
+        }
+        endResetModel();
+        return fits;
+    }
     void Remove(int row) {
         const std::size_t at = Begin(row);
         const Offset length = Ends[static_cast<std::size_t>(row)] - static_cast<Offset>(at);
@@ -124,14 +157,21 @@ public:
     }
     void Clear() {
         beginResetModel();
+        const bool large = Bytes.capacity() >= kLargeList;
         // Released, not kept: a cleared list may stay small for the rest of the session.
         std::string().swap(Bytes);
         std::vector<Offset>().swap(Ends);
         endResetModel();
+#ifdef __GLIBC__
+        // The allocator keeps large freed blocks for itself; a long list just left gives them back.
+        if (large)
+            malloc_trim(0);
+#endif
     }
 
 private:
     using Offset = std::uint32_t;
+    static constexpr std::size_t kLargeList = 1 << 20;
 
     std::size_t Begin(int row) const { return row == 0 ? 0 : Ends[static_cast<std::size_t>(row) - 1]; }
 
@@ -306,6 +346,16 @@ int TListBox::AddString(const char* text) {
     const int row = (Attr.Style & LBS_SORT) ? model->SortedPosition(item) : model->Count();
     ProgramChange guard(widget);
     return model->Insert(row, item) ? row : LB_ERR;
+}
+
+int TListBox::Compare(std::string_view a, std::string_view b) { return CompareFolded(a, b); }
+
+bool TListBox::FillList(std::size_t count, std::size_t bytes, const std::function<std::string_view()>& next) {
+    QWidget* widget = GetWidget();
+    if (widget == nullptr)
+        return false;
+    ProgramChange guard(widget);
+    return ModelOf(widget)->Fill(count, bytes, next);
 }
 
 int TListBox::InsertString(const char* text, int index) {

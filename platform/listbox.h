@@ -6,6 +6,9 @@
 // even in a sorted list. Selection changes made by the user reach
 // the parent as LBN_SELCHANGE (also a click on the selected entry) and double clicks as LBN_DBLCLK,
 // when the list has LBS_NOTIFY. Changes made by the program notify nothing.
+#include <cstddef>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "platform/control.h"
@@ -16,8 +19,17 @@ public:
     TListBox(TWindow* parent, int id, int x, int y, int w, int h);
     explicit TListBox(TWindow* parent, int resourceId);
 
+    // The order of sorted lists: negative, zero or positive as a sorts before, with or after b.
+    // Whoever must put entries in the order AddString would give them compares through this.
+    static int Compare(std::string_view a, std::string_view b);
+
     // Sorted lists: inserted in order, the position reported. Unsorted: appended. -1 on failure.
     int AddString(const char* text);
+    // Fills an empty list with `count` entries of `bytes` bytes in all, handed out one after the other
+    // by `next`, in one change of the list. A sorted list must get them in its order (see Compare), the
+    // order AddString one at a time would have given them. False, with the list left empty, when it is
+    // not empty or cannot hold them.
+    bool FillList(std::size_t count, std::size_t bytes, const std::function<std::string_view()>& next);
     // At index (-1: at the end), whatever the sort style; returns the position.
     int InsertString(const char* text, int index);
     // Returns the number of entries left, or LB_ERR for a bad index.

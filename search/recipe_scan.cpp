@@ -39,7 +39,10 @@ public:
         Start = 0;
         AtEnd = false;
         Served = 0;
+        Failed = false;
     }
+    // A seek or read of the file failed.
+    bool Failed = false;
 
     // The bytes at `offset`, at most `length` of them (fewer at the end of the file); *got says how many.
     const char* Fetch(std::uint64_t offset, std::size_t length, std::size_t* got) {
@@ -66,6 +69,10 @@ private:
         const std::size_t want = std::max(Size, length);
         Start = offset;
         Filled = File->Seek(offset) ? File->Read(Buffer.get(), want) : 0;
+        if (File->Failed()) {
+            Failed = true;
+            Filled = 0;
+        }
         AtEnd = Filled < want;
         Served = 0;
     }
@@ -109,13 +116,18 @@ struct Scanner {
     DataWindow Window;
     std::uint64_t Done = 0;
 
-    bool Matches(const RecipeRec& rec) {
+    // Whether the recipe matches; false with *unreadable set when its text could not be had whole.
+    bool Matches(const RecipeRec& rec, bool* unreadable) {
         if (Field == ScanField::Titles)
             return ContainsTextBytes(rec.Title, TextLength(rec.Title, sizeof rec.Title), Pattern, PatternLength);
         // Only the ingredients are searched, as far as the 2048-byte buffer holds them.
         std::size_t got = 0;
         const std::size_t length = std::min<std::size_t>(rec.IngredientsLen, kMaxIngredientsLen);
         const char* text = Window.Fetch(rec.TextOffset, length, &got);
+        if (Window.Failed || got < length) {
+            *unreadable = true;
+            return false;
+        }
         return ContainsTextBytes(text, TextLength(text, got), Pattern, PatternLength);
     }
 
@@ -129,22 +141,30 @@ struct Scanner {
             Window.Attach(data.get());
         }
 
-        // The file's whole records, as the store counts them, but no more than RecipeCount says.
+        // The file's whole records, as the store counts them, but no more than RecipeCount says; a size
+        // that cannot be read, or a file cut inside a record, is no category without recipes.
         const std::int64_t size = index->Size();
-        const std::uint64_t onDisk = size > 0 ? static_cast<std::uint64_t>(size) / sizeof(RecipeRec) : 0;
+        if (size < 0 || index->Failed() || static_cast<std::uint64_t>(size) % sizeof(RecipeRec) != 0)
+            return ScanResult::ReadFailed;
+        const std::uint64_t onDisk = static_cast<std::uint64_t>(size) / sizeof(RecipeRec);
         const std::uint64_t count = std::min<std::uint64_t>(onDisk, category.RecipeCount);
         std::uint64_t examined = 0;
         while (examined < count) {
             const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kIndexChunkRecords, count - examined));
-            const std::size_t got = index->Read(Records.get(), want * sizeof(RecipeRec)) / sizeof(RecipeRec);
-            // A file that shrank under us: the records it no longer holds are passed over.
-            if (got == 0) break;
-            for (std::size_t i = 0; i < got; ++i) {
-                if (Matches(Records[i]) && !AddHit(category, Records[i])) return ScanResult::NoMemory;
+            const std::size_t bytes = index->Read(Records.get(), want * sizeof(RecipeRec));
+            // Short of what its size promised: a file that failed or changed under us.
+            if (index->Failed() || bytes != want * sizeof(RecipeRec)) return ScanResult::ReadFailed;
+            for (std::size_t i = 0; i < want; ++i) {
+                bool unreadable = false;
+                const bool match = Matches(Records[i], &unreadable);
+                if (unreadable) return ScanResult::ReadFailed;
+                if (match && !AddHit(category, Records[i])) return ScanResult::NoMemory;
                 ++examined;
                 if (!AfterStep(++Done)) return ScanResult::Stopped;
             }
         }
+        // An index that a recovery just made shorter holds fewer records than the count said: the
+        // gauge still comes to its end.
         if (examined < category.RecipeCount) {
             Done += category.RecipeCount - examined;
             if (!AfterStep(Done)) return ScanResult::Stopped;
@@ -156,7 +176,7 @@ struct Scanner {
 }  // namespace
 
 ScanResult ScanCategories(const std::vector<const CategoryRec*>& categories, const char* searchText, ScanField field,
-                          const std::function<bool(std::uint64_t done)>& afterStep) {
+                          const std::function<bool(std::uint64_t done)>& afterStep, const CategoryRec** failed) {
     Scanner scanner{searchText, std::strlen(searchText), field, afterStep, TryAllocate<RecipeRec>(kIndexChunkRecords),
                     {}, 0};
     if (!scanner.Records || (field == ScanField::Ingredients && !scanner.Window.Allocate()))
@@ -165,10 +185,12 @@ ScanResult ScanCategories(const std::vector<const CategoryRec*>& categories, con
     // the directory tells which categories need it.
     const LeftoverFiles leftovers;
     for (const CategoryRec* category : categories) {
+        if (failed) *failed = category;
         // Files that may not belong together are not read: they could only give hits with wrong texts.
         if (leftovers.Concern(*category) && !RecoverCategoryFiles(*category)) return ScanResult::NoIndexFile;
         const ScanResult result = scanner.ScanCategory(*category);
         if (result != ScanResult::Finished) return result;
     }
+    if (failed) *failed = nullptr;
     return ScanResult::Finished;
 }

@@ -14,6 +14,8 @@ enum class ScanResult {
     NoIndexFile,  // a category's index file cannot be opened
     NoDataFile,   // ingredients search: a category's data file cannot be opened
     NoMemory,     // no memory for a hit or for the read buffers; the hits so far stay
+    ReadFailed,   // a category's files could not be read whole (read error, cut or shorter than its
+                  // records say); the search ends there and the hits so far stay
 };
 
 enum class ScanField { Titles, Ingredients };
@@ -21,6 +23,11 @@ enum class ScanField { Titles, Ingredients };
 // The categories are scanned in the order given. `afterStep(done)` runs after each
 // recipe examined with the number examined so far, and returns false to stop before the next one.
 // The recipes of a category are the whole records of its index file, at most its RecipeCount; records
-// that RecipeCount counts but the file does not hold are counted as examined.
+// that RecipeCount counts but the file does not hold (an index that recovery made shorter) are counted
+// as examined. An index whose size cannot be read or that is cut inside a record, a read that fails or
+// comes short, and an ingredients text that reaches past the end of its data file end the scan with
+// ReadFailed: no recipe is passed over in silence.
+// `failed`, when given, receives the category the scan ended at when it did not finish or stop.
 ScanResult ScanCategories(const std::vector<const CategoryRec*>& categories, const char* searchText, ScanField field,
-                          const std::function<bool(std::uint64_t done)>& afterStep);
+                          const std::function<bool(std::uint64_t done)>& afterStep,
+                          const CategoryRec** failed = nullptr);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "app/zestory_win.h"
@@ -22,6 +23,14 @@ constexpr const char* kNothingToSearch = "The Categories Choosen contain no reci
 constexpr const char* kCannotOpenIndex = "Unable to open index file";
 constexpr const char* kCannotOpenData = "Unable to open data file";
 constexpr const char* kNoMemory = "Unable to allocate resources.";
+
+// A category that could not be read whole ends the search; what was found before it is still shown, and
+// the message says that the search is not complete.
+std::string CannotReadCategory(const CategoryRec* category) {
+    const std::string name = category ? FieldText(category->Name) : std::string();
+    return "Unable to read the recipes of the category \"" + name +
+           "\". The search stopped there: only the recipes found before it are listed.";
+}
 
 void ShowStop(TWindow* owner, const char* text) { MessageBox(owner, text, "Error", MB_OK | MB_ICONSTOP); }
 
@@ -77,6 +86,7 @@ void RunSearch(TZestoryWin& win, std::int16_t titleMode) {
     // Every command leaves its category's index complete on disk, so the files read here are current,
     // the current category's included.
     ScanResult result;
+    const CategoryRec* failed = nullptr;
     {
         ProgressRunning = 1;
         TSearchWin progress(&win, titleMode ? "Searching Recipe Titles" : "Searching Recipe Ingredients");
@@ -86,7 +96,8 @@ void RunSearch(TZestoryWin& win, std::int16_t titleMode) {
                                 [&](std::uint64_t done) {
                                     progress.SetProgress(GaugeCount(done, total));
                                     return ProgressRunning != 0;
-                                });
+                                },
+                                &failed);
         // Gone before any message, so that the message is not left under a window nobody can use.
         if (ProgressRunning) progress.Destroy();
     }
@@ -100,6 +111,9 @@ void RunSearch(TZestoryWin& win, std::int16_t titleMode) {
     case ScanResult::NoMemory:
         // The hits found so far are still worth showing.
         ShowStop(&win, kNoMemory);
+        break;
+    case ScanResult::ReadFailed:
+        ShowStop(&win, CannotReadCategory(failed).c_str());
         break;
     case ScanResult::Finished:
     case ScanResult::Stopped:

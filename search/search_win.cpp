@@ -12,6 +12,8 @@
 
 std::int16_t ProgressRunning = 0;
 
+std::chrono::steady_clock::time_point (*TSearchWin::Clock)() = &std::chrono::steady_clock::now;
+
 namespace {
 
 // LTGRAY_BRUSH: the class background of both windows and the colour behind their controls.
@@ -71,6 +73,14 @@ TStat::TStat(TWindow* parent) : TFrameWindow(parent, nullptr) {
 }
 
 bool TStat::SetValue(std::int32_t value, std::int32_t total) {
+    // Painted at once, as the caller does not return to the message loop between steps; only when the
+    // picture changes, so that a long run is not slowed by a repaint per step.
+    if (!Update(value, total)) return false;
+    PaintNow();
+    return true;
+}
+
+bool TStat::Update(std::int32_t value, std::int32_t total) {
     const int width = GetClientRect().width();
     const auto shown = std::pair(Percent, BarRight(width, Value, Total));
     Total = total;
@@ -78,12 +88,12 @@ bool TStat::SetValue(std::int32_t value, std::int32_t total) {
     // Nothing to do counts as all done; 64 bits so that value x 100 cannot overflow.
     Percent = (value == total || total <= 0) ? kWhole
                                              : static_cast<std::int32_t>(std::int64_t{value} * kWhole / total);
-    // Painted at once, as the caller does not return to the message loop between steps; only when the
-    // picture changes, so that a long run is not slowed by a repaint per step.
-    if (std::pair(Percent, BarRight(width, Value, Total)) == shown) return false;
+    return std::pair(Percent, BarRight(width, Value, Total)) != shown;
+}
+
+void TStat::PaintNow() {
     Invalidate(true);
     UpdateWindow();
-    return true;
 }
 
 void TStat::Paint(QPainter& dc, bool, const QRect&) {
@@ -161,29 +171,39 @@ TCtlColor TSearchWin::EvCtlColor(TWindow&) { return {kLightGray, kLightGray}; }
 
 void TSearchWin::PumpInput() {
     TApplication::PumpWaitingMessages();
-    LastPump = std::chrono::steady_clock::now();
+    LastPump = Clock();
     StepsSinceClockCheck = 0;
 }
 
 void TSearchWin::SetTotal(std::int32_t total) {
     Gauge->SetValue(0, total);
     Total = total;
+    GaugeBehind = false;
     // The window shows itself before the first step, all of it: the loop that follows lets only the
     // gauge repaint on its own.
     PumpInput();
     if (QWidget* widget = GetWidget()) widget->repaint();
+    LastPaint = LastPump;
 }
 
 void TSearchWin::SetProgress(std::int32_t done) {
-    // Polling for input costs about as much as examining a recipe; a press on Cancel still gets
-    // through within kInputInterval, and at every step of a short run (every step changes its picture).
-    if (Gauge->SetValue(done, Total)) {
+    const bool changed = Gauge->Update(done, Total);
+    GaugeBehind = GaugeBehind || changed;
+    // The end is always shown as it is. Otherwise the clock is read when the picture changed (a few
+    // hundred times a run at most) and every kStepsPerClockCheck steps: reading it at every step would
+    // cost a fair share of a title search's step.
+    const bool end = done >= Total;
+    if (!end && !changed && ++StepsSinceClockCheck < kStepsPerClockCheck) return;
+    StepsSinceClockCheck = 0;
+    const auto now = Clock();
+    if (GaugeBehind && (end || now - LastPaint >= kFrameInterval)) {
+        Gauge->PaintNow();
+        GaugeBehind = false;
+        LastPaint = now;
         PumpInput();
         return;
     }
-    if (++StepsSinceClockCheck < kStepsPerClockCheck) return;
-    StepsSinceClockCheck = 0;
-    if (std::chrono::steady_clock::now() - LastPump >= kInputInterval) PumpInput();
+    if (now - LastPump >= kInputInterval) PumpInput();
 }
 
 void TSearchWin::CmCancel() {

@@ -25,6 +25,10 @@ public:
     // Counts are 32-bit: a search can run over more recipes than 16 bits hold. Repaints at once when
     // the picture changes (percentage or bar width) and says whether it did.
     bool SetValue(std::int32_t value, std::int32_t total);
+    // The same without the repaint: says whether the picture changed.
+    bool Update(std::int32_t value, std::int32_t total);
+    // Repaints at once, as the caller does not return to the message loop between steps.
+    void PaintNow();
     void Paint(QPainter& dc, bool erase, const QRect& rect) override;
     TCtlColor EvCtlColor(TWindow& control) override;
 
@@ -44,10 +48,14 @@ public:
 
     void SetTotal(std::int32_t total);
     // Moves the gauge, then lets the window's own input through (a press on Cancel reaches CmCancel
-    // before the caller tests ProgressRunning again): whenever the gauge's picture changes, and at
-    // least every kInputInterval, so that a long run does not spend more on polling than on its work.
+    // before the caller tests ProgressRunning again). The gauge is repainted when its picture changed,
+    // at most once a frame (kFrameInterval) and always when all is done; input is let through with
+    // each repaint and at least every kInputInterval, so that a long run spends its time on its work.
     void SetProgress(std::int32_t done);
+    static constexpr std::chrono::microseconds kFrameInterval{16667};  // 60 a second
     static constexpr std::chrono::milliseconds kInputInterval{15};
+    // The clock that paces repaints and input; tests put a clock of their own here.
+    static std::chrono::steady_clock::time_point (*Clock)();
     void CmCancel();
     // Closing the window is a Cancel.
     void EvClose() override;
@@ -66,5 +74,7 @@ private:
     // returned, only this window takes input.
     TCommandLoop Loop;
     std::chrono::steady_clock::time_point LastPump{};
+    std::chrono::steady_clock::time_point LastPaint{};
     int StepsSinceClockCheck = 0;
+    bool GaugeBehind = false;  // its picture changed since it was last painted
 };

@@ -16,7 +16,7 @@ namespace {
 
 NodeChain<CategoryNode> Chain() {
     StoreState& s = Store();
-    return {s.CategoryList, s.CategoryTail, s.CategoryNodes};
+    return {s.CategoryList, s.CategoryTail, s.CategoryNodes, &s.CategoryBlock};
 }
 
 std::string CategoryIndexPath() { return DataDirPath(kCategoryIndexName); }
@@ -37,15 +37,17 @@ std::vector<char> CategoryIndexBytes() {
 
 int g_nodesBeforeFailure = -1;
 
-CategoryNode* NewCategoryNode() {
-    if (g_nodesBeforeFailure == 0) return nullptr;
-    if (g_nodesBeforeFailure > 0) --g_nodesBeforeFailure;
-    return new (std::nothrow) CategoryNode();
-}
 
 }  // namespace
 
 void FailCategoryNodeAllocationForTesting(int after) { g_nodesBeforeFailure = after; }
+
+namespace {
+// The nodes of a loaded index come in one block: the block fails when any of its nodes would.
+bool BlockAllowedForTesting(std::size_t nodes) {
+    return g_nodesBeforeFailure < 0 || nodes <= static_cast<std::size_t>(g_nodesBeforeFailure);
+}
+}  // namespace
 
 CategoryNode* AppendCategory() { return Chain().Insert(static_cast<int>(Store().CategoryNodes)); }
 
@@ -56,7 +58,7 @@ void RemoveCategory(int position) {
     CategoryNode* node = chain.At(position);
     if (!node) return;
     chain.Unlink(node);
-    delete node;
+    chain.Free(node);
 }
 
 CategoryNode* GetCategory(int position) { return Chain().At(position); }
@@ -86,7 +88,13 @@ long RecipeRecordsOnDisk(const CategoryRec& rec) {
     return records > kMaxRecipesPerCategory ? kMaxRecipesPerCategory : static_cast<long>(records);
 }
 
-CategoryLoadResult LoadCategoryIndex(const std::function<int(const char* name)>& place) {
+namespace {
+
+std::string_view NameOf(const CategoryNode& node) { return node.Rec.Name; }
+
+// Reads "category.idx" (made as an empty store when missing) into a block of nodes in the order of the
+// file, none linked yet; CategoryCount says how many.
+CategoryLoadResult ReadCategoryNodes() {
     StoreState& s = Store();
     RecoverCategoryIndex();
     std::string path = CategoryIndexPath();
@@ -118,27 +126,28 @@ CategoryLoadResult LoadCategoryIndex(const std::function<int(const char* name)>&
         s.CategoryCount = static_cast<std::uint16_t>(whole);
         s.CategoriesChanged = 1;
     }
-
-    for (std::uint16_t i = 0; i < s.CategoryCount; ++i) {
-        CategoryRec rec;
-        std::memcpy(&rec, bytes.data() + 2 + i * sizeof(CategoryRec), sizeof rec);
-        TerminateField(rec.Name);
-        TerminateField(rec.IndexFile);
-        TerminateField(rec.DataFile);
-        // The node is had before the name goes into the control, so the two never get out of step.
-        auto* node = NewCategoryNode();
-        if (!node) {
-            s.CategoryCount = static_cast<std::uint16_t>(s.CategoryNodes);
-            // The file holds categories that are not in the list: it stays as it is.
-            s.CategoryIndexIncomplete = true;
-            return CategoryLoadResult::NoMemory;
-        }
-        node->Rec = rec;
-        Chain().LinkAt(node, place ? place(node->Rec.Name) : static_cast<int>(s.CategoryNodes));
+    // The nodes are had before the names go into the control, so the two never get out of step.
+    if (!BlockAllowedForTesting(s.CategoryCount) || !s.CategoryBlock.Allocate(s.CategoryCount, sizeof(CategoryNode))) {
+        s.CategoryCount = 0;
+        // The file holds categories that are not in the list: it stays as it is.
+        s.CategoryIndexIncomplete = true;
+        return CategoryLoadResult::NoMemory;
     }
+    auto* nodes = static_cast<CategoryNode*>(s.CategoryBlock.Base());
+    for (std::uint16_t i = 0; i < s.CategoryCount; ++i) {
+        CategoryNode* node = new (&nodes[i]) CategoryNode();
+        std::memcpy(&node->Rec, bytes.data() + 2 + i * sizeof(CategoryRec), sizeof node->Rec);
+        TerminateField(node->Rec.Name);
+        TerminateField(node->Rec.IndexFile);
+        TerminateField(node->Rec.DataFile);
+    }
+    return CategoryLoadResult::Ok;
+}
 
-    // Bring every count in step with its index file: an index written just before a crash, or a file
-    // from elsewhere, wins over the count.
+// Bring every count in step with its index file: an index written just before a crash, or a file from
+// elsewhere, wins over the count.
+void CheckRecipeCounts() {
+    StoreState& s = Store();
     // The directory is read once here, not once for each category.
     const LeftoverFiles leftovers;
     for (CategoryNode* n = s.CategoryList; n; n = n->Next) {
@@ -150,5 +159,39 @@ CategoryLoadResult LoadCategoryIndex(const std::function<int(const char* name)>&
             s.CategoriesChanged = 1;
         }
     }
+}
+
+}  // namespace
+
+CategoryLoadResult LoadCategoryIndex(const std::function<int(const char* name)>& place) {
+    StoreState& s = Store();
+    const CategoryLoadResult result = ReadCategoryNodes();
+    if (result != CategoryLoadResult::Ok) return result;
+    auto* nodes = static_cast<CategoryNode*>(s.CategoryBlock.Base());
+    for (std::uint16_t i = 0; i < s.CategoryCount; ++i)
+        Chain().LinkAt(&nodes[i], place ? place(nodes[i].Rec.Name) : static_cast<int>(s.CategoryNodes));
+    CheckRecipeCounts();
+    return CategoryLoadResult::Ok;
+}
+
+CategoryLoadResult LoadCategoryIndex(const ListControl& list) {
+    StoreState& s = Store();
+    const CategoryLoadResult result = ReadCategoryNodes();
+    if (result != CategoryLoadResult::Ok) return result;
+    auto* nodes = static_cast<CategoryNode*>(s.CategoryBlock.Base());
+    auto chain = Chain();
+    std::size_t bytes = 0;
+    for (std::uint16_t i = 0; i < s.CategoryCount; ++i) bytes += std::strlen(nodes[i].Rec.Name);
+    const CategoryNode* next = nullptr;
+    if (!chain.LinkSorted(nodes, s.CategoryCount, NameOf, list.Compare) ||
+        !list.Fill(s.CategoryCount, bytes, [&]() -> std::string_view {
+            next = next ? next->Next : s.CategoryList;
+            return next ? NameOf(*next) : std::string_view();
+        })) {
+        chain.ReleaseAll();
+        s.CategoryCount = 0;
+        return CategoryLoadResult::NoMemory;
+    }
+    CheckRecipeCounts();
     return CategoryLoadResult::Ok;
 }

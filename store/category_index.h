@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "store/records.h"
+#include "store/list_control.h"
 
 // A zeroed node linked behind the last one; null when memory is exhausted (list unchanged).
 CategoryNode* AppendCategory();
@@ -36,6 +37,10 @@ enum class CategoryLoadResult {
 // Categories whose data file is gone with a compacted copy there that does not fit their index are
 // named in Store().UnrecoveredCategories.
 CategoryLoadResult LoadCategoryIndex(const std::function<int(const char* name)>& place);
+// The same for a sorted list control, in O(n log n): the nodes are linked in the order the control gives
+// names added one at a time (a stable sort by its comparison, ties in file order), and the control is
+// filled with all of them at once.
+CategoryLoadResult LoadCategoryIndex(const ListControl& list);
 
 // Tests: the start-up reading gets this many category nodes, and no more; -1 lifts the limit.
 void FailCategoryNodeAllocationForTesting(int after);

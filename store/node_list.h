@@ -1,14 +1,54 @@
 #pragma once
 // The doubly linked lists of categories and recipes share one shape: a head, a tail and a node count.
 // Appending and linking at the end cost the same however long the list is.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <new>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The nodes of a list read from a file in one go share one block of memory: one allocation instead of
+// one per node, and the whole block goes back to the system when the list is released. Nodes made later
+// (by the commands) come from the heap as before, so the chain tells the two kinds apart.
+class NodeBlock {
+public:
+    NodeBlock() = default;
+    NodeBlock(const NodeBlock&) = delete;
+    NodeBlock& operator=(const NodeBlock&) = delete;
+    NodeBlock(NodeBlock&& other) noexcept { *this = std::move(other); }
+    NodeBlock& operator=(NodeBlock&& other) noexcept {
+        if (this != &other) {
+            Release();
+            std::swap(base_, other.base_);
+            std::swap(bytes_, other.bytes_);
+        }
+        return *this;
+    }
+    ~NodeBlock() { Release(); }
+
+    // Room for n objects of `size` bytes, zero-filled; false (and no block) when memory is exhausted.
+    bool Allocate(std::size_t n, std::size_t size);
+    void Release();
+    void* Base() const { return base_; }
+    bool Holds(const void* p) const {
+        const auto* c = static_cast<const char*>(p);
+        return base_ && !std::less<const char*>()(c, base_) && std::less<const char*>()(c, base_ + bytes_);
+    }
+
+private:
+    char* base_ = nullptr;
+    std::size_t bytes_ = 0;
+};
 
 template <typename Node>
 struct NodeChain {
     Node*& head;
     Node*& tail;
     std::uint32_t& count;
+    NodeBlock* block = nullptr;  // where a list read in one go keeps its nodes, if it has one
 
     // The node at `position`, walking from the nearer end; a negative position gives the head.
     Node* At(int position) const {
@@ -67,13 +107,48 @@ struct NodeChain {
         return node;
     }
 
+    // Releases a node that is no longer linked.
+    void Free(Node* node) {
+        if (!block || !block->Holds(node)) delete node;
+    }
+
     void ReleaseAll() {
         while (head) {
             Node* next = head->Next;
-            delete head;
+            Free(head);
             head = next;
         }
         tail = nullptr;
         count = 0;
+        if (block) block->Release();
+    }
+
+    // Links the n nodes of an empty chain's block (made in file order) in the order of a sorted list
+    // control that gets their keys one at a time, each placed after every entry that compares less or
+    // equal: a stable sort by `compare`, so that ties keep the order of the file.
+    bool LinkSorted(Node* nodes, std::size_t n, std::string_view (*key)(const Node&),
+                    int (*compare)(std::string_view, std::string_view)) {
+        std::vector<Node*> order;
+        try {
+            order.reserve(n);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        bool sorted = true;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i > 0 && sorted && compare(key(nodes[i]), key(nodes[i - 1])) < 0) sorted = false;
+            order.push_back(&nodes[i]);
+        }
+        // A file in list order, the usual case, needs no sort.
+        if (!sorted) {
+            try {
+                std::stable_sort(order.begin(), order.end(),
+                                 [&](const Node* a, const Node* b) { return compare(key(*a), key(*b)) < 0; });
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+        }
+        for (Node* node : order) LinkAt(node, static_cast<int>(count));
+        return true;
     }
 };

@@ -18,7 +18,7 @@ namespace {
 
 NodeChain<RecipeNode> Chain() {
     StoreState& s = Store();
-    return {s.RecipeList, s.RecipeTail, s.RecipeNodes};
+    return {s.RecipeList, s.RecipeTail, s.RecipeNodes, &s.RecipeBlock};
 }
 
 std::string CurrentIndexName() { return FieldText(Store().CurrentCategory->Rec.IndexFile); }
@@ -235,7 +235,7 @@ int DeleteRecipe(int position) {
     if (!Compact(victim, nullptr, nullptr, 0, records, unused)) return 1;
     Chain().Unlink(victim);
     if (s.CurrentRecipe == victim) s.CurrentRecipe = nullptr;
-    delete victim;
+    Chain().Free(victim);
     std::size_t i = 0;
     for (RecipeNode* n = s.RecipeList; n; n = n->Next) n->Rec = records[i++];
     return 0;
@@ -272,6 +272,8 @@ bool WriteRecipeIndexNow() {
     // A compaction whose index did not get into place must be finished before a newer index is written:
     // rolled forward later, its pending index would replace the newer one.
     if (!RecoverCategoryFiles(s.CurrentCategory->Rec)) return false;
+    // A list that was not (or not wholly) read would write the recipes it lacks out of the index.
+    if (s.RecipeNodes < s.CurrentCategory->Rec.RecipeCount) return false;
     std::vector<char> bytes = IndexBytes(s.CurrentCategory->Rec.RecipeCount);
     return ReplaceFileAtomically(path, DataDirPath(WithExtension(indexName, kPlainWriteExtension)),
                                  bytes.data(), bytes.size());
@@ -284,8 +286,15 @@ void SaveRecipeIndex(int write) {
     Store().CurrentRecipe = nullptr;
 }
 
-RecipeLoadResult LoadRecipeIndex(const std::function<int(const char* title)>& place) {
+namespace {
+
+std::string_view TitleOf(const RecipeNode& node) { return node.Rec.Title; }
+
+// Reads the current category's index into a block of nodes, in the order of the file, none linked yet.
+// The records go through a small buffer that nobody fills with zeros first: the file overwrites it.
+RecipeLoadResult ReadRecipeNodes(std::size_t& records) {
     StoreState& s = Store();
+    records = 0;
     if (!s.CurrentCategory) return RecipeLoadResult::CannotOpen;
     CategoryRec& category = s.CurrentCategory->Rec;
     if (!CategoryFilesUsable(category) || !RecoverCategoryFiles(category)) return RecipeLoadResult::CannotOpen;
@@ -295,27 +304,74 @@ RecipeLoadResult LoadRecipeIndex(const std::function<int(const char* title)>& pl
     if (!file) return RecipeLoadResult::CannotOpen;
     std::int64_t size = file->Size();
     if (size < 0) return RecipeLoadResult::CannotOpen;
-    std::size_t records = static_cast<std::size_t>(size) / sizeof(RecipeRec);
-    if (records > kMaxRecipesPerCategory) records = kMaxRecipesPerCategory;
-    std::vector<RecipeRec> recs(records);
-    std::size_t got = records ? file->Read(recs.data(), records * sizeof(RecipeRec)) : 0;
-    if (file->Failed()) return RecipeLoadResult::CannotOpen;
+    const std::uint64_t onDisk = static_cast<std::uint64_t>(size) / sizeof(RecipeRec);
+    // RecipeCount cannot count more; written back, the list would lose the rest for good.
+    if (onDisk > kMaxRecipesPerCategory) return RecipeLoadResult::TooManyRecipes;
+    if (!s.RecipeBlock.Allocate(static_cast<std::size_t>(onDisk), sizeof(RecipeNode))) return RecipeLoadResult::NoMemory;
+    auto* nodes = static_cast<RecipeNode*>(s.RecipeBlock.Base());
+    constexpr std::size_t kChunk = 512;
+    std::unique_ptr<RecipeRec[]> chunk(new (std::nothrow) RecipeRec[kChunk]);
+    if (!chunk) {
+        s.RecipeBlock.Release();
+        return RecipeLoadResult::NoMemory;
+    }
+    std::size_t got = 0;
+    while (got < onDisk) {
+        const std::size_t want = std::min<std::size_t>(kChunk, static_cast<std::size_t>(onDisk) - got);
+        const std::size_t n = file->Read(chunk.get(), want * sizeof(RecipeRec)) / sizeof(RecipeRec);
+        if (file->Failed()) {
+            s.RecipeBlock.Release();
+            return RecipeLoadResult::CannotOpen;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            RecipeNode* node = new (&nodes[got + i]) RecipeNode();
+            node->Rec = chunk[i];
+            TerminateField(node->Rec.Title);
+        }
+        got += n;
+        // A file that shrank under us holds only what was read.
+        if (n < want) break;
+    }
     file->Close();
-    records = got / sizeof(RecipeRec);
+    records = got;
     if (records != category.RecipeCount) {
         category.RecipeCount = static_cast<std::uint16_t>(records);
         s.CategoriesChanged = 1;
     }
-    for (std::size_t i = 0; i < records; ++i) {
-        auto* node = new (std::nothrow) RecipeNode();
-        if (!node) {
-            Chain().ReleaseAll();
-            s.CurrentRecipe = nullptr;
-            return RecipeLoadResult::NoMemory;
-        }
-        node->Rec = recs[i];
-        TerminateField(node->Rec.Title);
-        Chain().LinkAt(node, place ? place(node->Rec.Title) : static_cast<int>(s.RecipeNodes));
+    return RecipeLoadResult::Ok;
+}
+
+}  // namespace
+
+RecipeLoadResult LoadRecipeIndex(const std::function<int(const char* title)>& place) {
+    StoreState& s = Store();
+    std::size_t records = 0;
+    const RecipeLoadResult result = ReadRecipeNodes(records);
+    if (result != RecipeLoadResult::Ok) return result;
+    auto* nodes = static_cast<RecipeNode*>(s.RecipeBlock.Base());
+    for (std::size_t i = 0; i < records; ++i)
+        Chain().LinkAt(&nodes[i], place ? place(nodes[i].Rec.Title) : static_cast<int>(s.RecipeNodes));
+    return RecipeLoadResult::Ok;
+}
+
+RecipeLoadResult LoadRecipeIndex(const ListControl& list) {
+    StoreState& s = Store();
+    std::size_t records = 0;
+    const RecipeLoadResult result = ReadRecipeNodes(records);
+    if (result != RecipeLoadResult::Ok) return result;
+    auto* nodes = static_cast<RecipeNode*>(s.RecipeBlock.Base());
+    auto chain = Chain();
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < records; ++i) bytes += std::strlen(nodes[i].Rec.Title);
+    const RecipeNode* next = nullptr;
+    if (!chain.LinkSorted(nodes, records, TitleOf, list.Compare) ||
+        !list.Fill(records, bytes, [&]() -> std::string_view {
+            next = next ? next->Next : s.RecipeList;
+            return next ? TitleOf(*next) : std::string_view();
+        })) {
+        chain.ReleaseAll();
+        s.CurrentRecipe = nullptr;
+        return RecipeLoadResult::NoMemory;
     }
     return RecipeLoadResult::Ok;
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "store/records.h"
+#include "store/list_control.h"
 
 // A zeroed node that becomes node number `position` (0 <= position <= nodes); null when memory is exhausted.
 RecipeNode* InsertRecipe(int position);
@@ -35,13 +36,22 @@ void SaveRecipeIndex(int write);
 // Writes the current category's index from RecipeList now, keeping the list.
 bool WriteRecipeIndexNow();
 
-enum class RecipeLoadResult { Ok, CannotOpen, NoMemory };
+enum class RecipeLoadResult {
+    Ok,
+    CannotOpen,
+    NoMemory,
+    TooManyRecipes,  // the index holds more records than RecipeCount can count; the files are left alone
+};
 
 // Reads the current category's index into RecipeList (which must be empty). `place` adds a title to the
 // recipe list control and returns the position the control gave it; the node is linked there. When the
 // file holds another number of whole records than RecipeCount, the file wins (CategoriesChanged is set).
 // On NoMemory the list is left empty.
 RecipeLoadResult LoadRecipeIndex(const std::function<int(const char* title)>& place);
+// The same for a sorted list control, in O(n log n): the nodes are linked in the order the control gives
+// titles added one at a time (a stable sort by its comparison, ties in file order), and the control is
+// filled with all of them at once. On NoMemory the list and the control are left empty.
+RecipeLoadResult LoadRecipeIndex(const ListControl& list);
 
 // Appends a text block to a data file of the store ("r+b", at its end) and makes it durable.
 // `offset` receives where the block starts. False when the file cannot be opened or written.

@@ -2,22 +2,14 @@
 
 namespace {
 StoreState g_store;
-
-template <typename Node>
-void ReleaseChain(Node* node) {
-    while (node) {
-        Node* next = node->Next;
-        delete node;
-        node = next;
-    }
-}
 }  // namespace
 
 StoreState& Store() { return g_store; }
 
 void ResetStore(const std::string& dataDir) {
-    ReleaseChain(g_store.CategoryList);
-    ReleaseChain(g_store.RecipeList);
+    NodeChain<CategoryNode>{g_store.CategoryList, g_store.CategoryTail, g_store.CategoryNodes, &g_store.CategoryBlock}.ReleaseAll();
+    NodeChain<RecipeNode>{g_store.RecipeList, g_store.RecipeTail, g_store.RecipeNodes, &g_store.RecipeBlock}
+        .ReleaseAll();
     g_store = StoreState();
     g_store.DataDir = dataDir;
 }

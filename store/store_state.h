@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "store/limits.h"
+#include "store/node_list.h"
 #include "store/records.h"
 
 struct StoreState {
@@ -34,8 +35,12 @@ struct StoreState {
     // Bookkeeping that keeps appending constant-time; not part of any file.
     CategoryNode* CategoryTail = nullptr;
     std::uint32_t CategoryNodes = 0;
+    // The nodes of CategoryList as it was read at start-up, in one piece.
+    NodeBlock CategoryBlock;
     RecipeNode* RecipeTail = nullptr;
     std::uint32_t RecipeNodes = 0;
+    // The nodes of RecipeList as it was read from its index, in one piece.
+    NodeBlock RecipeBlock;
 };
 
 StoreState& Store();

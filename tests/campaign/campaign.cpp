@@ -158,12 +158,12 @@ StoreImage CampaignTest::ReadAside(std::vector<std::string>& problems) {
     std::filesystem::create_directory(aside);
     RestoreDir(aside, SnapshotDir(DataDir()));
     // The window's lists are set aside untouched while the copy is read through the same store code.
-    const StoreState kept = Store();
+    StoreState kept = std::move(Store());
     Store() = StoreState();
     std::vector<std::string> found;
     StoreImage image = ReopenStore(aside, found);
     ResetStore();
-    Store() = kept;
+    Store() = std::move(kept);
     for (const std::string& p : found) problems.push_back("on disk: " + p);
     return image;
 }

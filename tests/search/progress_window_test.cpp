@@ -8,10 +8,12 @@
 #include <QPushButton>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "platform/button.h"
 #include "resources/ids.h"
 #include "search/search_win.h"
+#include "tests/search/fake_clock.h"
 
 namespace {
 
@@ -228,6 +230,61 @@ TEST_F(ProgressWindowTest, RepaintsAtOnceOnlyWhenThePictureChanges) {
         win->Gauge->SetValue(s.value, 100000);
         // No return to the event loop in between: the picture is current when SetValue returns.
         EXPECT_EQ(counter.paints > before, s.repaints) << s.value;
+    }
+}
+
+// Records what the gauge showed at each of its paints, and when.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(TStat* gauge) : Gauge(gauge) { gauge->GetWidget()->installEventFilter(this); }
+    struct Paint {
+        std::int32_t value, percent;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::vector<Paint> paints;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) paints.push_back({Gauge->Value, Gauge->Percent, FakeClock::Now()});
+        return false;
+    }
+
+private:
+    TStat* Gauge;
+};
+
+TEST_F(ProgressWindowTest, ALoopRepaintsTheGaugeOnceAFrameAndAlwaysAtTheEnd) {
+    struct Case {
+        const char* name;
+        std::chrono::microseconds perClockRead;
+        std::int32_t total;
+    };
+    const Case cases[] = {
+        {"fast steps, many of them", std::chrono::microseconds(50), 200000},
+        {"fast steps, few of them", std::chrono::microseconds(50), 7},
+        {"steps slower than a frame", std::chrono::microseconds(20000), 300},
+    };
+    for (const Case& c : cases) {
+        const FakeClock clock(c.perClockRead);
+        win->SetTotal(c.total);
+        PaintLog log(win->Gauge);
+        int changes = 0;
+        for (std::int32_t done = 1; done <= c.total; ++done) {
+            const int before = win->Gauge->Percent;
+            win->SetProgress(done);
+            changes += win->Gauge->Percent != before;
+        }
+        ASSERT_FALSE(log.paints.empty()) << c.name;
+        // 100 % is always shown, and it is the last picture.
+        EXPECT_EQ(log.paints.back().value, c.total) << c.name;
+        EXPECT_EQ(log.paints.back().percent, 100) << c.name;
+        for (std::size_t i = 1; i + 1 < log.paints.size(); ++i)
+            EXPECT_GE(log.paints[i].at - log.paints[i - 1].at, TSearchWin::kFrameInterval) << c.name << " paint " << i;
+        if (c.perClockRead >= TSearchWin::kFrameInterval) {
+            // Slow steps: every change of the percentage is seen.
+            EXPECT_GE(static_cast<int>(log.paints.size()), changes) << c.name;
+        } else if (c.total > 1000) {
+            // Fast steps: far fewer paints than pictures.
+            EXPECT_LT(static_cast<int>(log.paints.size()), changes / 4) << c.name;
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/widget_link.h"
 #include "search/search_hit.h"
 #include "search/search_win.h"
+#include "tests/search/fake_clock.h"
 #include "tests/search/search_fixture.h"
 
 namespace {
@@ -47,6 +48,8 @@ private:
 class SearchCancelTest : public SearchTest {};
 
 TEST_F(SearchCancelTest, ResultsHoldTheHitsFoundBeforeCancel) {
+    // Each step takes longer than a frame, so the gauge is painted at every step, as in a slow search.
+    const FakeClock clock(TSearchWin::kFrameInterval + std::chrono::milliseconds(1));
     Seed({{"Alpha", {{"Pie 1", "pie", "x"}, {"Pie 2", "pie", "x"}, {"Tart", "tart", "x"}}},
           {"Beta", {{"Pie 4", "pie", "x"}, {"Pie 5", "pie", "x"}, {"Pie 6", "pie", "x"}}}});
     Start();

@@ -72,6 +72,40 @@ TEST_F(LoadTest, RecipeCountsFollowTheIndexFilesAtStartUp) {
     }
 }
 
+TEST_F(LoadTest, AnIndexOfMoreRecipesThanACountCanHoldIsLeftOnDiskUnopened) {
+    struct TooMany {
+        const char* name;
+        int records;
+        RecipeLoadResult expected;
+    };
+    const TooMany cases[] = {
+        {"the most a count holds", 65535, RecipeLoadResult::Ok},
+        {"one more", 65536, RecipeLoadResult::TooManyRecipes},
+        {"many more", 70000, RecipeLoadResult::TooManyRecipes},
+    };
+    for (const TooMany& c : cases) {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directory(dir_);
+        WriteBytes("category.idx", CategoryIndexBytes({{"Soups", "Soups.idx", "Soups.rcp", 65535}}));
+        WriteText("Soups.rcp", "");
+        const Bytes index = RecipeIndexBytes(Records(c.records));
+        WriteBytes("Soups.idx", index);
+        ASSERT_TRUE(OpenStore(dir_)) << c.name;
+        Store().CurrentCategory = GetCategory(0);
+        EXPECT_EQ(LoadRecipeIndex(nullptr), c.expected) << c.name;
+        if (c.expected == RecipeLoadResult::Ok) {
+            EXPECT_EQ(Store().RecipeNodes, 65535u) << c.name;
+            continue;
+        }
+        EXPECT_EQ(Store().RecipeList, nullptr) << c.name;
+        EXPECT_EQ(Store().RecipeNodes, 0u) << c.name;
+        // Nothing writes the index back shorter, whatever asks for it.
+        EXPECT_FALSE(WriteRecipeIndexNow()) << c.name;
+        SaveRecipeIndex(1);
+        EXPECT_EQ(ReadBytes("Soups.idx"), index) << c.name;
+    }
+}
+
 TEST_F(LoadTest, AnIndexChangedAfterStartUpIsCountedWhenRead) {
     WriteStoreFiles(dir_, {{"Soups", {{"Leek", "a", "b"}}}});
     ASSERT_TRUE(OpenStore(dir_));

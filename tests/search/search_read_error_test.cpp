@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: MIT
+// A search over categories whose files cannot be read whole: it ends with a message naming the
+// category and lists what was found before it, and never passes a recipe over as "no match".
+#include <filesystem>
+#include <fstream>
+
+#include "search/recipe_scan.h"
+#include "search/search_hit.h"
+#include "tests/search/search_fixture.h"
+
+namespace {
+
+const std::vector<SeedCategory> kThree = {
+    {"Alpha", {{"a cake", "cake flour\r\n", "Bake."}, {"b bread", "bread flour\r\n", "Bake."}}},
+    {"Beta", {{"c cake", "cake flour\r\n", "Bake."}, {"d cake", "more flour\r\n", "Bake."}}},
+    {"Gamma", {{"e cake", "cake flour\r\n", "Bake."}}},
+};
+
+void Resize(const std::string& path, std::int64_t by) {
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(
+                                           static_cast<std::int64_t>(std::filesystem::file_size(path)) + by));
+}
+
+std::string CannotRead(const std::string& category) {
+    return "Unable to read the recipes of the category \"" + category +
+           "\". The search stopped there: only the recipes found before it are listed.";
+}
+
+class SearchReadErrorTest : public SearchTest {};
+
+TEST_F(SearchReadErrorTest, AFileThatCannotBeReadWholeEndsTheSearchWithTheHitsSoFar) {
+    struct Case {
+        const char* name;
+        int command;
+        const char* file;     // of Beta
+        std::int64_t resize;  // bytes added (negative: cut off)
+        Entries expected;     // listed after the message
+    };
+    const Case cases[] = {
+        {"index cut inside a record", CM_SEARCH_TITLE, "idx", -50, {"Alpha\ta cake"}},
+        {"index cut inside a record, ingredients", CM_SEARCH_INGREDIENT, "idx", -1, {"Alpha\ta cake"}},
+        {"index grown by part of a record", CM_SEARCH_TITLE, "idx", 3, {"Alpha\ta cake"}},
+        {"data file emptied", CM_SEARCH_INGREDIENT, "rcp", -1000, {"Alpha\ta cake"}},
+        {"data file short of the last text", CM_SEARCH_INGREDIENT, "rcp", -20, {"Alpha\ta cake", "Beta\tc cake"}},
+    };
+    for (const Case& c : cases) {
+        // A fresh store each time: Seed would give names already taken other file names.
+        std::filesystem::remove_all(DataDir());
+        std::filesystem::create_directories(DataDir());
+        Seed(kThree);
+        const std::string path = DataPath(std::string("Beta.") + c.file);
+        Resize(path, std::max<std::int64_t>(c.resize, -static_cast<std::int64_t>(std::filesystem::file_size(path))));
+        Start();
+        ExpectSearchDialog("cake", {0, 1, 2});
+        script.ExpectMessage(CannotRead("Beta"), "Error", MB_ICONSTOP, IDOK);
+        auto entries = ExpectResults();
+        Command(c.command);
+        script.VerifyDone();
+        EXPECT_EQ(*entries, c.expected) << c.name;
+        EXPECT_EQ(SearchHitList, nullptr) << c.name;
+        Exit();
+    }
+}
+
+TEST_F(SearchReadErrorTest, WholeFilesGiveEveryHitOfEveryChosenCategory) {
+    Seed(kThree);
+    Start();
+    EXPECT_EQ(Search(CM_SEARCH_TITLE, "cake", {0, 1, 2}),
+              (Entries{"Alpha\ta cake", "Beta\tc cake", "Beta\td cake", "Gamma\te cake"}));
+    EXPECT_EQ(Search(CM_SEARCH_INGREDIENT, "cake", {2, 0}), (Entries{"Alpha\ta cake", "Gamma\te cake"}));
+    EXPECT_EQ(Search(CM_SEARCH_INGREDIENT, "flour", {1}), (Entries{"Beta\tc cake", "Beta\td cake"}));
+}
+
+// The ingredients are searched as far as the 2048-byte buffer holds them: 2047 bytes.
+TEST_F(SearchReadErrorTest, IngredientsAreSearchedUpToTheirBuffer) {
+    struct Case {
+        const char* name;
+        std::size_t at;  // where "saffron" starts in the ingredients
+        bool found;
+    };
+    const Case cases[] = {
+        {"ending at the last byte the buffer holds", 2047 - 7, true},
+        {"one byte further", 2047 - 6, false},
+        {"past byte 2047", 2100, false},
+    };
+    for (const Case& c : cases) {
+        std::string ingredients(2200, 'x');
+        ingredients.replace(c.at, 7, "saffron");
+        std::filesystem::remove_all(DataDir());
+        std::filesystem::create_directories(DataDir());
+        Seed({{"Spices", {{"Paella", ingredients, "Cook."}, {"Plain", "rice\r\n", "saffron"}}}});
+        Start();
+        EXPECT_EQ(Search(CM_SEARCH_INGREDIENT, "saffron", {0}), c.found ? Entries{"Spices\tPaella"} : Entries{})
+            << c.name;
+        Exit();
+    }
+}
+
+// Every file operation of a scan over several categories failing in turn: the scan either finishes
+// with every hit, or says it did not and keeps only hits it really found, in order.
+TEST_F(SearchReadErrorTest, AFailedFileOperationIsNeverAFinishedScan) {
+    Seed(kThree);
+    Start();
+    std::vector<const CategoryRec*> categories;
+    for (const CategoryNode* n = Store().CategoryList; n; n = n->Next) categories.push_back(&n->Rec);
+    auto hits = [] {
+        std::vector<std::string> titles;
+        for (const SearchHit* h = SearchHitList; h; h = h->Next) titles.emplace_back(h->Title);
+        return titles;
+    };
+    for (ScanField field : {ScanField::Titles, ScanField::Ingredients}) {
+        SetFaultPlan({});
+        ASSERT_EQ(ScanCategories(categories, "cake", field, [](std::uint64_t) { return true; }), ScanResult::Finished);
+        const long operations = CountedOperations();
+        const std::vector<std::string> all = hits();
+        FreeSearchHits();
+        ASSERT_FALSE(all.empty());
+        for (long n = 1; n <= operations; ++n) {
+            SetFaultPlan({FaultMode::FailOnce, n});
+            const CategoryRec* failed = nullptr;
+            const ScanResult result =
+                ScanCategories(categories, "cake", field, [](std::uint64_t) { return true; }, &failed);
+            ClearFaultPlan();
+            const std::vector<std::string> found = hits();
+            FreeSearchHits();
+            if (result == ScanResult::Finished) {
+                EXPECT_EQ(found, all) << "operation " << n;
+                continue;
+            }
+            EXPECT_NE(failed, nullptr) << "operation " << n;
+            ASSERT_LE(found.size(), all.size()) << "operation " << n;
+            EXPECT_TRUE(std::equal(found.begin(), found.end(), all.begin())) << "operation " << n;
+        }
+    }
+}
+
+}  // namespace
