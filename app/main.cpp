@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Zestory's entry: one running copy per user; a second copy brings the first to the top and ends.
 #include <QWidget>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "search/recipe_scan.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "search/search_hit.h"
+#include "store/record_bytes.h"
 #include "store/store.h"
 
 namespace {
@@ -105,7 +107,7 @@ struct Scanner {
     std::size_t PatternLength;
     ScanField Field;
     const std::function<bool(std::uint64_t)>& AfterStep;
-    std::unique_ptr<RecipeRec[]> Records;
+    std::unique_ptr<char[]> Records;  // kIndexChunkRecords records as the file holds them
     DataWindow Window;
     std::uint64_t Done = 0;
 
@@ -131,16 +133,18 @@ struct Scanner {
 
         // The file's whole records, as the store counts them, but no more than RecipeCount says.
         const std::int64_t size = index->Size();
-        const std::uint64_t onDisk = size > 0 ? static_cast<std::uint64_t>(size) / sizeof(RecipeRec) : 0;
+        const std::uint64_t onDisk = size > 0 ? static_cast<std::uint64_t>(size) / kRecipeRecBytes : 0;
         const std::uint64_t count = std::min<std::uint64_t>(onDisk, category.RecipeCount);
         std::uint64_t examined = 0;
         while (examined < count) {
             const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kIndexChunkRecords, count - examined));
-            const std::size_t got = index->Read(Records.get(), want * sizeof(RecipeRec)) / sizeof(RecipeRec);
+            const std::size_t got = index->Read(Records.get(), want * kRecipeRecBytes) / kRecipeRecBytes;
             // A file that shrank under us: the records it no longer holds are passed over.
             if (got == 0) break;
             for (std::size_t i = 0; i < got; ++i) {
-                if (Matches(Records[i]) && !AddHit(category, Records[i])) return ScanResult::NoMemory;
+                RecipeRec rec{};
+                DecodeRecord(Records.get() + i * kRecipeRecBytes, rec);
+                if (Matches(rec) && !AddHit(category, rec)) return ScanResult::NoMemory;
                 ++examined;
                 if (!AfterStep(++Done)) return ScanResult::Stopped;
             }
@@ -157,7 +161,7 @@ struct Scanner {
 
 ScanResult ScanCategories(const std::vector<const CategoryRec*>& categories, const char* searchText, ScanField field,
                           const std::function<bool(std::uint64_t done)>& afterStep) {
-    Scanner scanner{searchText, std::strlen(searchText), field, afterStep, TryAllocate<RecipeRec>(kIndexChunkRecords),
+    Scanner scanner{searchText, std::strlen(searchText), field, afterStep, TryAllocate<char>(kIndexChunkRecords * kRecipeRecBytes),
                     {}, 0};
     if (!scanner.Records || (field == ScanField::Ingredients && !scanner.Window.Allocate()))
         return ScanResult::NoMemory;

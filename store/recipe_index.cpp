@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "store/recipe_index.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "store/atomic_write.h"
 #include "store/file_layer.h"
 #include "store/node_list.h"
+#include "store/record_bytes.h"
 #include "store/recovery.h"
 #include "store/store_paths.h"
 #include "store/store_state.h"
@@ -25,13 +27,13 @@ std::string CurrentIndexName() { return FieldText(Store().CurrentCategory->Rec.I
 std::string CurrentDataName() { return FieldText(Store().CurrentCategory->Rec.DataFile); }
 
 void AppendRecord(std::vector<char>& bytes, const RecipeRec& rec) {
-    const char* p = reinterpret_cast<const char*>(&rec);
-    bytes.insert(bytes.end(), p, p + sizeof rec);
+    bytes.resize(bytes.size() + kRecipeRecBytes);
+    EncodeRecord(rec, bytes.data() + bytes.size() - kRecipeRecBytes);
 }
 
 std::vector<char> IndexBytes(std::size_t limit) {
     std::vector<char> bytes;
-    bytes.reserve(Store().RecipeNodes * sizeof(RecipeRec));
+    bytes.reserve(Store().RecipeNodes * kRecipeRecBytes);
     std::size_t written = 0;
     for (RecipeNode* n = Store().RecipeList; n && written < limit; n = n->Next, ++written)
         AppendRecord(bytes, n->Rec);
@@ -193,7 +195,7 @@ bool Compact(const RecipeNode* skip, const NewBlock* extra, const RecipeNode* ex
     in.reset();
 
     std::vector<char> indexBytes;
-    indexBytes.reserve(records.size() * sizeof(RecipeRec));
+    indexBytes.reserve(records.size() * kRecipeRecBytes);
     for (const RecipeRec& rec : records) AppendRecord(indexBytes, rec);
     if (!WriteWholeFile(pendingPath, indexBytes.data(), indexBytes.size())) return fail();
 
@@ -295,13 +297,13 @@ RecipeLoadResult LoadRecipeIndex(const std::function<int(const char* title)>& pl
     if (!file) return RecipeLoadResult::CannotOpen;
     std::int64_t size = file->Size();
     if (size < 0) return RecipeLoadResult::CannotOpen;
-    std::size_t records = static_cast<std::size_t>(size) / sizeof(RecipeRec);
+    std::size_t records = static_cast<std::size_t>(size) / kRecipeRecBytes;
     if (records > kMaxRecipesPerCategory) records = kMaxRecipesPerCategory;
-    std::vector<RecipeRec> recs(records);
-    std::size_t got = records ? file->Read(recs.data(), records * sizeof(RecipeRec)) : 0;
+    std::vector<char> raw(records * kRecipeRecBytes);
+    std::size_t got = records ? file->Read(raw.data(), raw.size()) : 0;
     if (file->Failed()) return RecipeLoadResult::CannotOpen;
     file->Close();
-    records = got / sizeof(RecipeRec);
+    records = got / kRecipeRecBytes;
     if (records != category.RecipeCount) {
         category.RecipeCount = static_cast<std::uint16_t>(records);
         s.CategoriesChanged = 1;
@@ -313,7 +315,7 @@ RecipeLoadResult LoadRecipeIndex(const std::function<int(const char* title)>& pl
             s.CurrentRecipe = nullptr;
             return RecipeLoadResult::NoMemory;
         }
-        node->Rec = recs[i];
+        DecodeRecord(raw.data() + i * kRecipeRecBytes, node->Rec);
         TerminateField(node->Rec.Title);
         Chain().LinkAt(node, place ? place(node->Rec.Title) : static_cast<int>(s.RecipeNodes));
     }

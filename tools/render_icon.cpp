@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zestory_icon DIR SIZE...: renders the program's icon as DIR/<n>x<n>/apps/zestory.png for each size,
 // so the desktop shows the same picture as the window. Sizes that are multiples of the icon's own
 // 32 pixels are enlarged pixel for pixel, which keeps the drawing sharp.
