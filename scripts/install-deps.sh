@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   mtools
+  lintian appstream
 )
 for option in "$@"; do
   case $option in
