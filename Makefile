@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Zestory: the two everyday commands are `make run` and `make test`.
 JOBS ?= $(shell nproc)
 BUILD_DIR ?= build

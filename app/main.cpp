@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 // Zestory's entry: one running copy per user; a second copy brings the first to the top and ends.
 #include <QWidget>
 #include <cstdio>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/zestory_app.h"
 #include "app/zestory_win.h"
 #include "platform/message_box.h"
@@ -10,6 +12,11 @@
 #include "platform/single_instance.h"
 
 int main(int argc, char** argv) {
+    // Answered before the application object exists, so they need no display.
+    if (const auto request = InformationOptions(argc, argv)) {
+        std::fputs(request->Text.c_str(), request->ExitCode == 0 ? stdout : stderr);
+        return request->ExitCode;
+    }
     TZestoryApp App(argc, argv);
 
     const QString instanceName = PerUserInstanceName("TZestoryWin");

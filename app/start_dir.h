@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the program works: its own directory, stepping out of a companion program's data directory
 // when started inside one, and the data directory "recipes" beneath it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/zestory_win.h"
 
 #include <QDir>

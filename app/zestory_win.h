@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main window: the category and recipe lists, the command buttons, the menu and the rules that
 // decide which commands can be used. The command handlers live with their commands (editing/,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/alloc_counter.h"
 
 #include <atomic>

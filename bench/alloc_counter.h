@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Counts the bytes handed out by operator new in this program (the store's nodes and buffers go
 // through it), with a high-water mark that can be reset, for the peak of a single operation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What every measurement needs: the generated store, a scratch directory beside it and the positions
 // of the categories the measurements use.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 4. Deleting a recipe in the category of 10,000 recipes (compaction of its data file, new index in
 // place), against a plain durable copy of that data file.
 #include <cstring>

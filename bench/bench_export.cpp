@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 5. Exporting the category of 10,000 recipes (Save Category, dialog scripted), against a plain durable
 // copy of its two files.
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 6. Memory per loaded recipe of the current category, against its record and list links
 // (sizeof(RecipeRec) + two pointers): the store's own nodes, the peak while the index is read, and
 // the whole window (nodes and list box entries).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 3. Title and ingredient search over all categories with the progress window shown, against a plain
 // scan of the same bytes in this program and against SQLite's LIKE over the same recipes in one
 // table; the progress window's share; and the whole command with its two dialogs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 2. Selecting the 65,535-recipe category (index read, nodes, list box filled and shown), against
 // reading the index file and filling a bare list widget with the same titles.
 #include <QListWidget>

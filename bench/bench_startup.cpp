@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 1. Start-up to a shown main window with the first category selected, against reading
 // "category.idx" alone; with the window's own cost (an empty store) and the store's reading alone
 // beside it, so the share of each is seen.

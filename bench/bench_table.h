@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The table the benchmark prints: one row per measured ratio (operation over its reference).
 #include <ostream>

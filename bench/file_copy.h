@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The reference for compaction and export: a plain copy of a file, made durable as the store makes
 // its own writes (data synced before the copy counts as done).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zestory_bench: makes (once) a store of the size of the largest real collections, measures the
 // program against references taken in the same run, and prints the table of ratios.
 //

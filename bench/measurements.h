@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The measurements of the benchmark; each adds its rows to the table.
 #include "bench/bench_context.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/memory_probe.h"
 
 #include <malloc.h>

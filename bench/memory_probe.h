@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Heap in use, as the allocator counts it (chunk overhead included).
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The floor for the searches: the same recipes read straight from the files (each file in one read)
 // and tested with a plain case-folded compare, in the same program.

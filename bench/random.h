@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A small deterministic generator (SplitMix64): the same seed gives the same store on every machine,
 // which the standard distributions do not promise.

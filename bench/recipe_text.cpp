@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/recipe_text.h"
 
 #include <set>

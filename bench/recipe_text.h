@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Realistic recipe texts for the generated store: Windows-1252 bytes, CR LF line breaks, some
 // accented letters, lengths in the ranges large real collections show.

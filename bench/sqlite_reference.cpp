@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/sqlite_reference.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The approach other recipe managers take: every recipe in one SQLite table, searched with
 // LIKE '%text%'. The table is built once from the generated store and kept beside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/store_generator.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writes the large benchmark store with the store's own code: 200 categories holding 100,000
 // recipes (one of them 10,000), plus one category of 65,535 recipes. Deterministic for a seed; made

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Timing of an operation against its reference, run in turns so that both see the same machine state.
 #include <chrono>

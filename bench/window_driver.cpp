@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/window_driver.h"
 
 #include <QApplication>

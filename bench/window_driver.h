@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Drives the real main window without a screen (offscreen platform): start it over a store, let it
 // show itself, answer its dialogs from a script.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Programs menu: Vinmora and Platrix, the companion programs in the program's own directory.
 #include <QFile>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Add Category, Delete Category and Edit Category (rename) of the main window.
 //
 // Each command leaves the store complete on disk, ordered so that a crash between any two file steps

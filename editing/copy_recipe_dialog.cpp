@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editing/copy_recipe_dialog.h"
 
 #include <string>

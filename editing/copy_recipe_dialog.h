@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Copy Recipe dialog: the user picks the category, other than the current one, that receives a
 // copy of the current recipe.

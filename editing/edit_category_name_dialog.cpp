@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editing/edit_category_name_dialog.h"
 
 #include <cstring>

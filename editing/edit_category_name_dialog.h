@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The name of a category. An empty name buffer means a new category ("Add Category"), a filled one
 // the rename of an existing category ("Edit Category"). On OK the typed name is in the buffer.

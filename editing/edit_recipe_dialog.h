@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The recipe editor: title, ingredients and directions of a recipe of the current category.
 // Add mode appends the new texts to the category's data file itself and hands back the record;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Add Recipe and Edit Recipe of the main window.
 //
 // Each command leaves the store complete on disk: a new recipe's texts are appended first (nothing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editing/recipe_text_file.h"
 
 #include <QChar>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Recipe text files for "Load Recipe From Text File": the title, a blank line, the ingredients, a
 // blank line, the directions. Files as people have them today are taken too: LF or CR LF line ends,

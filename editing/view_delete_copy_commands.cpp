@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // View, Delete and Copy Recipe of the main window.
 #include <cstring>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shows a recipe read-only: the current recipe of the main window, or a search hit. Its Print button
 // sends UM_PRINTRECIPE to the parent, which prints the recipe on view.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An exported category index and the files it names, as Load Category and Save Category meet them on
 // a medium from elsewhere: the index is listed, its categories are imported into a small store (which
 // then loads with every recipe read), and a save adds a record to it. Nothing outside the data and the

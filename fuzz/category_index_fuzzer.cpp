@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "category.idx" as start-up reads it, with every category's files: the store is loaded through a sorted
 // list control, every category is selected and every recipe read; then, on a copy of the directory,
 // every category loses a recipe and has another one's texts replaced, and the result is loaded again.

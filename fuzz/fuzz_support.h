@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What every fuzz target shares: a fresh directory for each input, the framings that turn one input
 // into several files, and checks that stop the run on a broken promise (also in builds without asserts).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "recipe.idx" and "recipe.rcp" as Load Recipe and Save Recipe meet them on a medium from elsewhere: the
 // index is listed, its recipes are loaded into the current category of a small store (whose texts
 // then read back as loaded, and which loads again whole), and a save adds a record to the index.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One category's recipe index with its data file, and the files an interrupted write may have left
 // beside them: the category is selected and every recipe read, then a series of edits runs on it as the
 // recipe commands make them (delete, replace the texts, add, write back and select again), each checked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recipe text file of "Load Recipe From Text File": any bytes, read and split as the editor does.
 // Each block stays within what its field's buffer holds, the title and ingredients end where their
 // blank line says, no block carries a NUL, and every text survives the crossing into the edit fields.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the fuzz targets built in BUILD_DIR (by `make fuzz`) side by side, each for SECONDS, and then
 # makes fuzz/corpus/<target> a minimal set again (-merge=1 on edge coverage): its seeds (seed-*) and
 # regression inputs (regress-*) stay, and of everything else, committed or new, only the inputs

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the seed inputs of the fuzz corpora (fuzz/corpus/<target>/seed-*), in the framings the
 targets read (fuzz_support.h), and the regression inputs of findings that were fixed (regress-*).
 Seeds are a few sound stores and exports and a few that lie; the fuzzers grow the corpora from them,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fuzz/store_checks.h"
 
 #include <algorithm>

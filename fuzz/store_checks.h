@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Checks of the store's promises after reading hostile files, shared by the store's fuzz targets.
 #include <string>

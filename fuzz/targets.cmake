@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The fuzz targets and the program sources each one runs. Shared by the fuzzing build (fuzz/, clang and
 # libFuzzer) and the replay of the corpora in the test run (tests/fuzz_replay/, any compiler).
 set(ZESTORY_FUZZ_TARGETS category_index recipe_index category_export recipe_export recipe_text)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fuzz/transfer_setup.h"
 
 #include "store/store.h"

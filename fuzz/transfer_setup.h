@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The directories of the transfer targets: a small store in data/ (one category "Soups" with one
 // recipe, so fresh names collide with names in use), the export directory export/ filled from the
@@ -26,7 +27,7 @@ void LoadTransferStore(const std::string& data, SortedNames& names);
 template <typename Rec>
 void AppendAndCheck(CountedIndex& index, const std::string& indexPath, const Rec& rec) {
     const std::size_t before = index.Count();
-    if (index.IsFull() || !index.Append(&rec) || !index.Write(indexPath)) return;
+    if (index.IsFull() || !index.Append(rec) || !index.Write(indexPath)) return;
     CountedIndex reread(sizeof(Rec));
     FUZZ_CHECK(reread.Read(indexPath));
     FUZZ_CHECK(reread.Count() == before + 1);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one place where text crosses between the program's Windows-1252 bytes and Qt's QString.
 // Multi-line edits hold LF line breaks in the widget while the program's buffers hold CR LF.

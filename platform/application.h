@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TApplication: owns the Qt application, makes the main window in InitMainWindow and runs the
 // message loop until the main window is destroyed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Push buttons (plain and the custom bitmap "BorBtn" kind) and automatic radio buttons.
 // A click reaches the parent as BN_CLICKED, which its table can bind with EvCommand(id, ...).

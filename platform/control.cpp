@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/control.h"
 
 TControl::TControl(TWindow* parent, int id, const char* text, int x, int y, int w, int h)

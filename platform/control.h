@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TControl: a child control addressed by its numeric id. Controls are made either by code (with
 // pixel coordinates) or from a dialog template (the dialog converts its dialog units and fills

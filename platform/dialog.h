@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TDialog: a modal dialog built from a DialogTemplate (grey face, template font, dialog units).
 // Create() makes the controls of the template in tab order as typed objects (an object the dialog

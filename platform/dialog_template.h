@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Dialog templates as plain data: the resources layer writes its dialogs in these structures, in
 // dialog units and with the raw 32-bit style words, exactly as the designs give them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Dialog units to pixels, the classic way: base x is the average width of the 52 letters, base y the
 // font height; one horizontal unit is base x / 4 pixels, one vertical unit base y / 8.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Edit fields, single-line or multi-line (ES_MULTILINE). The program exchanges Windows-1252 bytes
 // with them; a multi-line field's text uses CR LF line breaks towards the program (LF inside the

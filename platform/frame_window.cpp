@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/top_level.h"
 #include "platform/frame_window.h"
 

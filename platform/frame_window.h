@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TFrameWindow: a top-level window with an optional menu bar; its child controls sit at pixel
 // coordinates in the client area below the menu bar. Each time a popup opens, every item is enabled

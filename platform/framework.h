@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Everything a window or dialog class of the program is written against.
 #include "platform/ansi.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Directory paths as the user types them (DOS style) mapped to paths on this host:
 //  - '/' and '\' both separate;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialog-box keyboard handling for the children of dialogs and of frames that switch it on:
 // arrow keys move among the buttons of a group (checking an automatic radio button reached so),
 // and in a frame Enter presses the focused push button. Tab, Shift+Tab and Alt + the underlined

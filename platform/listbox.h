@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // List boxes. A sorted list (LBS_SORT) places each added string after every entry that compares
 // less or equal without regard to case (each character case folded, then by code point) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Menu bar data: popups with items, texts with & mnemonics (Windows-1252 bytes), command ids.
 #include <vector>

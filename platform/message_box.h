@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Message boxes in the program's own texts: MB_OK, MB_OKCANCEL, MB_YESNO, MB_YESNOCANCEL with
 // MB_ICONSTOP, MB_ICONQUESTION, MB_ICONEXCLAMATION or MB_ICONINFORMATION. Returns the button pressed

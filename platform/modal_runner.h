@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The seam through which every modal run passes: TDialog::Execute and MessageBox call the current
 // runner. The default runs the real modal loop and QMessageBox; tests install a script

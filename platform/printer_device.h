@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The default printer as a drawing device: a print job of pages on which text is placed at device
 // coordinates. Coordinates are device units relative to the printable area, y growing downwards

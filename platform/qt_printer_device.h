@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The printer device on Qt print support: a QPrinter on the system's default printer, used without
 // a dialog, drawing in the printer's own device units with a fixed-pitch font (Liberation Mono,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A printer device for tests: pages of a given size, a line height, a width for each character,
 // and a record of every job operation in the order it came.

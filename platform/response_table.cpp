@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/response_table.h"
 
 const TResponseEntry* TResponseTable::Find(TResponseKind kind, unsigned id, unsigned code) const {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Response tables: each window class lists which handler answers which command, control
 // notification or private message, one row per binding, and chains to its base class's table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/scripted_runner.h"
 
 #include <QDialog>

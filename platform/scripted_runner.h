@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A modal runner driven by a script of expected events, for tests of every layer. Each dialog and
 // message box must be the next expected event: a dialog is shown (not modally), the script's action

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/shutdown_hook.h"
 
 #include <QGuiApplication>

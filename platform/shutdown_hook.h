@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs a shutdown function once when the program is ended from outside: the desktop session ends
 // (commit data request), the application is about to quit, or the process receives SIGTERM, SIGHUP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One running copy per user. The first copy holds a lock file and listens on a per-user local
 // socket (owner-only permissions); a later copy tells it to come to the top and ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Starts another program without waiting for it and without a shell: the path is the program
 // itself, passed as one argument, so blanks and shell characters in it mean nothing special.

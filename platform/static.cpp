@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/static.h"
 
 #include <QFrame>

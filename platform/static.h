@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Labels ("static", "BorStatic": SS_LEFT / SS_CENTER) and dip lines ("BorShade").
 #include "platform/control.h"

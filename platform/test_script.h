@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Test helper for every layer: a ScriptedRunner that reports to GoogleTest, and ways to work a
 // dialog's real controls from a script action.

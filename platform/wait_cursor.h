@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The wait cursor for as long as the object lives; the cursor before it comes back afterwards.
 class TWaitCursor {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Internal: how widgets find the TWindow that owns them, and the plain painted window widget.
 #include <QWidget>

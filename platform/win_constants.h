@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The classic window-system constants our templates, tables and message boxes are written in.
 // Values are the traditional ones so templates can carry style words exactly as designed.

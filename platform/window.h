@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TWindow: the base of every window and control. The C++ object comes first (constructed with its
 // parent and attributes); Create() then makes the Qt widget, creates the children in the order

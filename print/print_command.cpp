@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Print Recipe of the main window: the current recipe of the current category.
 #include "app/zestory_win.h"
 #include "print/print_recipe.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Print Recipe dialog: to the printer, or appended to a text file whose name the user types.
 #include <cstdint>

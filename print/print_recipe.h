@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Prints one recipe, asking first whether it goes to the default printer or into a text file.
 #include <cstdint>

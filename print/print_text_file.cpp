@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "print/print_text_file.h"
 
 #include <string_view>

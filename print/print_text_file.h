@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The printout as text appended to a file: the title, an empty line, the ingredients, the
 // directions and an empty line, with the platform's line end (LF) throughout.

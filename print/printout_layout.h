@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The printed page of a recipe: the title centred on the sixth line, the ingredients line by line
 // from the ninth, the directions word-wrapped below them. What does not fit on a page continues on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ABOUT_D: product name, version and what the program is for.
 #include "platform/dialog_template.h"
 #include "resources/ids.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // COPYRECIPE_D: the category a recipe is copied to.
 #include "platform/dialog_template.h"
 #include "resources/ids.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // EDITCATNAME_D: the name of a category, for Add Category and Edit Category.
 #include "platform/dialog_template.h"
 #include "resources/ids.h"

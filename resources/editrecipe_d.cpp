@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // EDITRECIPE_D: the recipe editor, for Add Recipe and Edit Recipe.
 #include "platform/dialog_template.h"
 #include "resources/ids.h"

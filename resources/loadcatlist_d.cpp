@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LOADCATLIST_D: which categories of an export to load.
 #include "platform/dialog_template.h"
 #include "resources/ids.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LOADCATSRC_D: the directory to load categories from.
 #include "platform/dialog_template.h"
 #include "resources/ids.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LOADRCPLIST_D: which recipes of an export to load into the current category.
 #include "platform/dialog_template.h"
 #include "resources/ids.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LOADSAVERCP_D: one typed path; label and caption are set by the mode (save or load).
 #include "platform/dialog_template.h"
 #include "resources/ids.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "resources/main_menu.h"
 
 #include "resources/ids.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PRINTRECIPE_D: where a recipe is printed, the printer or a text file.
 #include "platform/dialog_template.h"
 #include "resources/ids.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "resources/rcp_icon.h"
 
 #include <QPixmap>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SAVECAT_D: which categories to save, and where to.
 #include "platform/dialog_template.h"
 #include "resources/ids.h"

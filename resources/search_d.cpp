@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SEARCH_D: the search text and the categories to search.
 #include "platform/dialog_template.h"
 #include "resources/ids.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SEARCHRES_D: the hits of a search, with View and Print.
 #include "platform/dialog_template.h"
 #include "resources/ids.h"

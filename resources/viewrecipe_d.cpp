@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // VIEWRECIPE_D: a recipe shown read-only, with a Print button.
 #include "platform/dialog_template.h"
 #include "resources/ids.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that building, running and testing Zestory need, only those missing.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ packages=(
   xvfb xauth xdotool
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   mtools
+  lintian appstream
 )
 for option in "$@"; do
   case $option in

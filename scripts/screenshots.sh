@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the pictures of the manual from the real program on a virtual screen:
 #   docs/main-window.png    the main window over the sample collection
 #   docs/recipe-editor.png  the recipe editor on one of its recipes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "search/gauge_frames.h"
 
 #include <QColor>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The two bevels of the progress gauge, drawn pixel for pixel as the classic pens draw them: a 1-pixel
 // polyline covers each segment up to, not including, its end point; a 2-pixel pen covers the pixel row

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "search/recipe_scan.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "search/search_hit.h"
+#include "store/record_bytes.h"
 #include "store/store.h"
 
 namespace {
@@ -112,7 +114,7 @@ struct Scanner {
     std::size_t PatternLength;
     ScanField Field;
     const std::function<bool(std::uint64_t)>& AfterStep;
-    std::unique_ptr<RecipeRec[]> Records;
+    std::unique_ptr<char[]> Records;  // kIndexChunkRecords records as the file holds them
     DataWindow Window;
     std::uint64_t Done = 0;
 
@@ -144,21 +146,23 @@ struct Scanner {
         // The file's whole records, as the store counts them, but no more than RecipeCount says; a size
         // that cannot be read, or a file cut inside a record, is no category without recipes.
         const std::int64_t size = index->Size();
-        if (size < 0 || index->Failed() || static_cast<std::uint64_t>(size) % sizeof(RecipeRec) != 0)
+        if (size < 0 || index->Failed() || static_cast<std::uint64_t>(size) % kRecipeRecBytes != 0)
             return ScanResult::ReadFailed;
-        const std::uint64_t onDisk = static_cast<std::uint64_t>(size) / sizeof(RecipeRec);
+        const std::uint64_t onDisk = static_cast<std::uint64_t>(size) / kRecipeRecBytes;
         const std::uint64_t count = std::min<std::uint64_t>(onDisk, category.RecipeCount);
         std::uint64_t examined = 0;
         while (examined < count) {
             const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kIndexChunkRecords, count - examined));
-            const std::size_t bytes = index->Read(Records.get(), want * sizeof(RecipeRec));
+            const std::size_t bytes = index->Read(Records.get(), want * kRecipeRecBytes);
             // Short of what its size promised: a file that failed or changed under us.
-            if (index->Failed() || bytes != want * sizeof(RecipeRec)) return ScanResult::ReadFailed;
+            if (index->Failed() || bytes != want * kRecipeRecBytes) return ScanResult::ReadFailed;
             for (std::size_t i = 0; i < want; ++i) {
+                RecipeRec rec{};
+                DecodeRecord(Records.get() + i * kRecipeRecBytes, rec);
                 bool unreadable = false;
-                const bool match = Matches(Records[i], &unreadable);
+                const bool match = Matches(rec, &unreadable);
                 if (unreadable) return ScanResult::ReadFailed;
-                if (match && !AddHit(category, Records[i])) return ScanResult::NoMemory;
+                if (match && !AddHit(category, rec)) return ScanResult::NoMemory;
                 ++examined;
                 if (!AfterStep(++Done)) return ScanResult::Stopped;
             }
@@ -177,7 +181,7 @@ struct Scanner {
 
 ScanResult ScanCategories(const std::vector<const CategoryRec*>& categories, const char* searchText, ScanField field,
                           const std::function<bool(std::uint64_t done)>& afterStep, const CategoryRec** failed) {
-    Scanner scanner{searchText, std::strlen(searchText), field, afterStep, TryAllocate<RecipeRec>(kIndexChunkRecords),
+    Scanner scanner{searchText, std::strlen(searchText), field, afterStep, TryAllocate<char>(kIndexChunkRecords * kRecipeRecBytes),
                     {}, 0};
     if (!scanner.Records || (field == ScanField::Ingredients && !scanner.Window.Allocate()))
         return ScanResult::NoMemory;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The search itself, without windows: scans the chosen categories' files on disk and appends every
 // recipe whose title (or ingredients text) contains the search text to SearchHitList.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Search > Recipe Title and Search > Recipe Ingredient: ask what to look for and where, scan the chosen
 // categories on disk behind the progress window, then show the hits.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Search Parameters: the text to look for and the categories to look in.
 #include <cstdint>

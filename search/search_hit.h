@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One search result: copies of everything needed to find the recipe's texts, so a hit does not depend
 // on which category is current.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Search Results: the hits of SearchHitList as "category<TAB>title", each of which can be viewed or printed.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The progress window of long operations: a caption naming the operation, a gauge with the share
 // done, and a Cancel button that clears ProgressRunning and closes the window.

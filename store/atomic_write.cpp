@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "store/atomic_write.h"
 
 #include "store/file_layer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Index files are replaced, never rewritten in place: the new contents go to a temporary file beside the
 // old one, reach the medium, and a rename puts them in its place. A failure leaves the old file as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "store/category_index.h"
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include "store/atomic_write.h"
 #include "store/file_layer.h"
 #include "store/node_list.h"
+#include "store/record_bytes.h"
 #include "store/recovery.h"
 #include "store/store_paths.h"
 #include "store/store_state.h"
@@ -23,15 +25,15 @@ std::string CategoryIndexPath() { return DataDirPath(kCategoryIndexName); }
 
 std::vector<char> CategoryIndexBytes() {
     const StoreState& s = Store();
-    std::vector<char> bytes(2);
+    std::vector<char> bytes(kCountBytes);
     std::uint16_t count = 0;
     for (CategoryNode* n = s.CategoryList; n && count < s.CategoryCount; n = n->Next) {
-        const char* rec = reinterpret_cast<const char*>(&n->Rec);
-        bytes.insert(bytes.end(), rec, rec + sizeof(CategoryRec));
+        bytes.resize(bytes.size() + kCategoryRecBytes);
+        EncodeRecord(n->Rec, bytes.data() + bytes.size() - kCategoryRecBytes);
         ++count;
     }
     // Never claim more records than are written.
-    std::memcpy(bytes.data(), &count, sizeof count);
+    WriteLittleEndian16(count, bytes.data());
     return bytes;
 }
 
@@ -84,7 +86,7 @@ long RecipeRecordsOnDisk(const CategoryRec& rec) {
     if (path.empty()) return -1;
     std::int64_t size = FileSizeOf(path);
     if (size < 0) return -1;
-    std::int64_t records = size / static_cast<std::int64_t>(sizeof(RecipeRec));
+    std::int64_t records = size / static_cast<std::int64_t>(kRecipeRecBytes);
     return records > kMaxRecipesPerCategory ? kMaxRecipesPerCategory : static_cast<long>(records);
 }
 
@@ -102,9 +104,9 @@ CategoryLoadResult ReadCategoryNodes() {
         // Only an index that is really not there is made afresh: one that could not be looked at may
         // hold the whole store, and creating it would empty it.
         if (errno != ENOENT) return CategoryLoadResult::CannotOpen;
-        const std::uint16_t zero = 0;
+        const char zero[kCountBytes] = {};
         s.CategoryCount = 0;
-        if (!WriteWholeFile(path, &zero, sizeof zero)) return CategoryLoadResult::CannotCreate;
+        if (!WriteWholeFile(path, zero, sizeof zero)) return CategoryLoadResult::CannotCreate;
         SyncDirectory(DirectoryOf(path));
     }
     auto file = StoreFile::Open(path, OpenMode::Update);
@@ -118,8 +120,8 @@ CategoryLoadResult ReadCategoryNodes() {
     file->Close();
 
     std::uint16_t count = 0;
-    if (got >= sizeof count) std::memcpy(&count, bytes.data(), sizeof count);
-    const std::size_t whole = got >= 2 ? (got - 2) / sizeof(CategoryRec) : 0;
+    if (got >= kCountBytes) count = ReadLittleEndian16(bytes.data());
+    const std::size_t whole = got >= kCountBytes ? (got - kCountBytes) / kCategoryRecBytes : 0;
     s.CategoryCount = count;
     if (whole < count) {
         // A file cut short holds only its whole records.
@@ -136,7 +138,7 @@ CategoryLoadResult ReadCategoryNodes() {
     auto* nodes = static_cast<CategoryNode*>(s.CategoryBlock.Base());
     for (std::uint16_t i = 0; i < s.CategoryCount; ++i) {
         CategoryNode* node = new (&nodes[i]) CategoryNode();
-        std::memcpy(&node->Rec, bytes.data() + 2 + i * sizeof(CategoryRec), sizeof node->Rec);
+        DecodeRecord(bytes.data() + kCountBytes + i * kCategoryRecBytes, node->Rec);
         TerminateField(node->Rec.Name);
         TerminateField(node->Rec.IndexFile);
         TerminateField(node->Rec.DataFile);

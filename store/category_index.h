@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // "category.idx" and the in-memory CategoryList.
 #include <functional>

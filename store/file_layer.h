@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one narrow door through which the store touches files. Every call counts as one operation, so
 // tests can make the Nth operation fail (once or from then on) or end the process right there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small utilities of the store: unique 8.3 names, the text test and the file copy.
 #include <string>

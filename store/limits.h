@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Sizes fixed by the file formats and the editor fields; every buffer and check uses these.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The doubly linked lists of categories and recipes share one shape: a head, a tail and a node count.
 // Appending and linking at the end cost the same however long the list is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "store/recipe_index.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "store/atomic_write.h"
 #include "store/file_layer.h"
 #include "store/node_list.h"
+#include "store/record_bytes.h"
 #include "store/recovery.h"
 #include "store/store_paths.h"
 #include "store/store_state.h"
@@ -25,13 +27,13 @@ std::string CurrentIndexName() { return FieldText(Store().CurrentCategory->Rec.I
 std::string CurrentDataName() { return FieldText(Store().CurrentCategory->Rec.DataFile); }
 
 void AppendRecord(std::vector<char>& bytes, const RecipeRec& rec) {
-    const char* p = reinterpret_cast<const char*>(&rec);
-    bytes.insert(bytes.end(), p, p + sizeof rec);
+    bytes.resize(bytes.size() + kRecipeRecBytes);
+    EncodeRecord(rec, bytes.data() + bytes.size() - kRecipeRecBytes);
 }
 
 std::vector<char> IndexBytes(std::size_t limit) {
     std::vector<char> bytes;
-    bytes.reserve(Store().RecipeNodes * sizeof(RecipeRec));
+    bytes.reserve(Store().RecipeNodes * kRecipeRecBytes);
     std::size_t written = 0;
     for (RecipeNode* n = Store().RecipeList; n && written < limit; n = n->Next, ++written)
         AppendRecord(bytes, n->Rec);
@@ -193,7 +195,7 @@ bool Compact(const RecipeNode* skip, const NewBlock* extra, const RecipeNode* ex
     in.reset();
 
     std::vector<char> indexBytes;
-    indexBytes.reserve(records.size() * sizeof(RecipeRec));
+    indexBytes.reserve(records.size() * kRecipeRecBytes);
     for (const RecipeRec& rec : records) AppendRecord(indexBytes, rec);
     if (!WriteWholeFile(pendingPath, indexBytes.data(), indexBytes.size())) return fail();
 
@@ -304,13 +306,13 @@ RecipeLoadResult ReadRecipeNodes(std::size_t& records) {
     if (!file) return RecipeLoadResult::CannotOpen;
     std::int64_t size = file->Size();
     if (size < 0) return RecipeLoadResult::CannotOpen;
-    const std::uint64_t onDisk = static_cast<std::uint64_t>(size) / sizeof(RecipeRec);
+    const std::uint64_t onDisk = static_cast<std::uint64_t>(size) / kRecipeRecBytes;
     // RecipeCount cannot count more; written back, the list would lose the rest for good.
     if (onDisk > kMaxRecipesPerCategory) return RecipeLoadResult::TooManyRecipes;
     if (!s.RecipeBlock.Allocate(static_cast<std::size_t>(onDisk), sizeof(RecipeNode))) return RecipeLoadResult::NoMemory;
     auto* nodes = static_cast<RecipeNode*>(s.RecipeBlock.Base());
     constexpr std::size_t kChunk = 512;
-    std::unique_ptr<RecipeRec[]> chunk(new (std::nothrow) RecipeRec[kChunk]);
+    std::unique_ptr<char[]> chunk(new (std::nothrow) char[kChunk * kRecipeRecBytes]);
     if (!chunk) {
         s.RecipeBlock.Release();
         return RecipeLoadResult::NoMemory;
@@ -318,14 +320,14 @@ RecipeLoadResult ReadRecipeNodes(std::size_t& records) {
     std::size_t got = 0;
     while (got < onDisk) {
         const std::size_t want = std::min<std::size_t>(kChunk, static_cast<std::size_t>(onDisk) - got);
-        const std::size_t n = file->Read(chunk.get(), want * sizeof(RecipeRec)) / sizeof(RecipeRec);
+        const std::size_t n = file->Read(chunk.get(), want * kRecipeRecBytes) / kRecipeRecBytes;
         if (file->Failed()) {
             s.RecipeBlock.Release();
             return RecipeLoadResult::CannotOpen;
         }
         for (std::size_t i = 0; i < n; ++i) {
             RecipeNode* node = new (&nodes[got + i]) RecipeNode();
-            node->Rec = chunk[i];
+            DecodeRecord(chunk.get() + i * kRecipeRecBytes, node->Rec);
             TerminateField(node->Rec.Title);
         }
         got += n;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The current category's recipes: its index file, its data file and the in-memory RecipeList.
 #include <cstdint>

@@ -1,14 +1,12 @@
+// SPDX-License-Identifier: MIT
 #pragma once
-// The on-disk records: the same bytes in memory and in the files (little-endian).
-#include <bit>
+// The records: the fields of the files' records (store/record_bytes.h puts them into the files'
+// little-endian bytes and back).
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "store/limits.h"
-
-static_assert(std::endian::native == std::endian::little,
-              "records are stored in host order and the format is little-endian");
 
 struct CategoryRec {
     char Name[kNameFieldSize];

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Finishes or undoes what an interrupted write left behind, so a category reads as it was before or
 // after the command that was cut short. Runs at start-up and before a category's files are read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the store's files are: names in records are bare names inside the data directory.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The process-wide state of the store, kept in one object so that each test can start afresh.
 // Member names are the program's own: Store().CategoryList, Store().CurrentRecipe, ...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zestory_sample DIR: puts the sample collection into the data directory DIR, unless a store is there.
 #include <cstdio>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/sample_recipes.h"
 
 // Every line of the ingredients ends with a line break, as a typed list does; the directions are one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The sample collection a new user finds on first start. Texts are written here in UTF-8 with LF line
 // ends for readability; the store writer turns them into Windows-1252 with CR LF.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/sample_store.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writes the sample collection as a store, through the store's own operations, so that the files are
 // exactly what the program itself would have written.

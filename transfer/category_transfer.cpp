@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Save Category and Load Category: whole categories, each with its two files, to and from an export
 // directory that holds an exported category index.
 #include <string>
@@ -102,7 +103,7 @@ bool SaveOneCategory(TWindow& owner, const CategoryNode& node, const std::string
     progress.SetProgress(++steps);
     SetField(rec.DataFile, dataName);
 
-    if (!index.Append(&rec) || !index.Write(indexPath)) {
+    if (!index.Append(rec) || !index.Write(indexPath)) {
         RemoveFile(indexCopy);
         RemoveFile(dataCopy);
         ShowTransferError(&owner, kCannotCreateExportIndex);

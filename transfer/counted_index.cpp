@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "transfer/counted_index.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ bool CountedIndex::Read(const std::string& path, OpenMode mode) {
     file->Close();
 
     std::uint16_t stated = 0;
-    if (raw.size() >= kCountSize) std::memcpy(&stated, raw.data(), kCountSize);
+    if (raw.size() >= kCountSize) stated = ReadLittleEndian16(raw.data());
     const std::size_t whole = raw.size() >= kCountSize ? (raw.size() - kCountSize) / recordSize_ : 0;
     count_ = std::min<std::size_t>(stated, whole);
     inexact_ = static_cast<std::size_t>(size) != kCountSize + std::size_t{stated} * recordSize_;
@@ -31,19 +32,13 @@ bool CountedIndex::Read(const std::string& path, OpenMode mode) {
         const auto first = raw.begin() + static_cast<std::ptrdiff_t>(kCountSize);
         bytes_.insert(bytes_.end(), first, first + static_cast<std::ptrdiff_t>(count_ * recordSize_));
     }
-    const std::uint16_t count = static_cast<std::uint16_t>(count_);
-    std::memcpy(bytes_.data(), &count, kCountSize);
+    SetCount(count_);
     return true;
 }
 
-bool CountedIndex::Append(const void* record) {
-    if (IsFull()) return false;
-    const char* p = static_cast<const char*>(record);
-    bytes_.insert(bytes_.end(), p, p + recordSize_);
-    ++count_;
-    const std::uint16_t count = static_cast<std::uint16_t>(count_);
-    std::memcpy(bytes_.data(), &count, kCountSize);
-    return true;
+void CountedIndex::SetCount(std::size_t count) {
+    count_ = count;
+    WriteLittleEndian16(static_cast<std::uint16_t>(count_), bytes_.data());
 }
 
 bool CountedIndex::Write(const std::string& path) const {

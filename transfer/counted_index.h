@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Export indexes: a 16-bit count followed by that many fixed-size records (the exported category
 // index, "recipe.idx"). The files come from other installations and removable media, so the count is
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "store/file_layer.h"
+#include "store/record_bytes.h"
 
 class CountedIndex {
 public:
@@ -28,13 +30,19 @@ public:
 
     template <class Rec>
     Rec RecordAs(std::size_t k) const {
-        static_assert(sizeof(Rec) > 0);
         Rec rec{};
-        std::memcpy(&rec, bytes_.data() + kCountSize + k * recordSize_, sizeof rec);
+        if (kRecordBytes<Rec> == recordSize_) DecodeRecord(bytes_.data() + kCountSize + k * recordSize_, rec);
         return rec;
     }
     // Adds a record behind the others (in memory; Write puts it on disk). False when the count is full.
-    bool Append(const void* record);
+    template <class Rec>
+    bool Append(const Rec& rec) {
+        if (IsFull() || kRecordBytes<Rec> != recordSize_) return false;
+        bytes_.resize(bytes_.size() + recordSize_);
+        EncodeRecord(rec, bytes_.data() + bytes_.size() - recordSize_);
+        SetCount(count_ + 1);
+        return true;
+    }
 
     // Replaces the file at path with the count and the records held.
     bool Write(const std::string& path) const;
@@ -43,6 +51,8 @@ public:
     static constexpr std::size_t kMaxRecords = 65535;
 
 private:
+    void SetCount(std::size_t count);
+
     std::size_t recordSize_;
     std::size_t count_ = 0;
     bool inexact_ = false;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "transfer/export_paths.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Export directories as the user types them, and the fixed names of the files in them.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "transfer/export_records.h"
 
 #include "store/category_index.h"

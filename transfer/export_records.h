@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The records of an export as the lists and the loads use them: only whole records, at most as many
 // as the count says, every string field terminated within its field.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "transfer/load_category_list_dialog.h"
 
 #include "platform/listbox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "transfer/load_category_source_dialog.h"
 
 #include "platform/edit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The directory to load categories from.
 #include "platform/dialog.h"

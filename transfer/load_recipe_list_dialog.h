@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which recipes of a "recipe.idx" to load into the current category.
 #include <string>

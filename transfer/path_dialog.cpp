@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "transfer/path_dialog.h"
 
 #include "platform/edit.h"

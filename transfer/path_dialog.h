@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One typed path: a directory to save a recipe to or load one from, or the text file a recipe is
 // loaded from. The dialog only checks that something was typed; what the path means is the caller's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Save Recipe and Load Recipe: single recipes to and from the "recipe.idx" / "recipe.rcp" pair of an
 // export directory.
 #include <cstring>
@@ -101,7 +102,7 @@ void TZestoryWin::CmSaveRecipe() {
     rec.IngredientsLen = ingredientsLen;
     rec.DirectionsLen = directionsLen;
     // Count and records change together: the index is replaced whole.
-    index.Append(&rec);
+    index.Append(rec);
     if (!index.Write(indexPath)) {
         ShowTransferError(this, indexExisted ? kCannotOpenExportIndex : kCannotCreateExportIndex);
         return;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which categories to save, and the directory they go to.
 #include <vector>

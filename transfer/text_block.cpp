@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "transfer/text_block.h"
 
 #include <algorithm>

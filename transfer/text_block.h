@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading a recipe's texts for a transfer. As the store reads them (zeroed buffers of 2048 and 4096
 // bytes, lengths cut to the buffers, a block reaching past the end of the file read as far as it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the transfer dialogs offer and take.
 #include "store/limits.h"

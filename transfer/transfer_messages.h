@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The two kinds of message box the transfer commands show.
 #include "platform/message_box.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The crash and I/O-fault campaign: each command that changes files runs through the real main window
 // on a small store, ended at each of its file operations in a child process (killed, or by a power cut

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every command that changes files, against a crash at each of its file operations (killed, or a power
 // cut that loses what was not synced) and a failure of each (once, from then on, the disk full). Each
 // command prints one line: the points tried and passed in every mode.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The category and recipe commands of the main window, as the campaign runs them. Every run starts with
 // Soups (Bean soup, Leek soup) selected and Bean soup current; Pies (Apple pie) comes first in the list.
 #include "tests/campaign/campaign.h"

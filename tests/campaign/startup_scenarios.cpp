@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's start, as the campaign runs it: reading "category.idx", recovering what an
 // interrupted compaction left, and reading the recipes of the categories it selects. A start that
 // fails says so and changes nothing; a start that is cut short leaves a store that the next start reads

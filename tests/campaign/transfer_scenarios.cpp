@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Save and Load of categories and recipes, as the campaign runs them, with the export directory beside
 // the data directory, typed as a relative path (the data directory's parent holds it). An export keeps
 // its count equal to its records whenever a save stops, every record names whole copies, and what it

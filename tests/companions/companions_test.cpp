@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Programs menu and the About box through the real main window.
 #include <fcntl.h>
 #include <poll.h>

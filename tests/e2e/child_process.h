@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Other programs for the end-to-end test: the program under test, the virtual screen and the input
 // tool, each started with an environment and a directory of its own and never waited for unbounded.

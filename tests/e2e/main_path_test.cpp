@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program on a virtual screen, used from outside as a person uses it: keys and clicks go to
 // its windows, found by their captions. One main path: a category and a recipe are added, viewed,
 // searched, printed into text files, saved to another directory, deleted and loaded back, and after

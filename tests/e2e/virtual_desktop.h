@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A virtual screen of the test's own (Xvfb) and a person at it (xdotool): windows are found by their
 // captions, keys go to the window given the focus, clicks land where a control is drawn.

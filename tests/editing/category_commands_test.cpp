@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Add, Delete and Edit Category through the real main window and name dialog.
 #include <strings.h>
 

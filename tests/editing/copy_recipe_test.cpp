@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Copy Recipe: the dialog, where the copy goes, the controls, and the files on disk.
 #include <filesystem>
 

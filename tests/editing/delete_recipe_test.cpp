@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Delete Recipe: confirmation, the selection afterwards, the controls, and the files on disk.
 #include "tests/editing/view_delete_copy_support.h"
 

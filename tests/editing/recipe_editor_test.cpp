@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Add Recipe and Edit Recipe through the real main window and recipe editor.
 #include <cstring>
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shared by the recipe editor tests: filling and reading the editor's fields through the real controls.
 #include <string>

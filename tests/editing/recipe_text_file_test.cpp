@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Load Recipe From Text File" through the real editor and path dialog.
 #include <filesystem>
 #include <fstream>

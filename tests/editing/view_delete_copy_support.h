@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shared by the View, Delete and Copy Recipe tests: reading dialog fields and the store's files.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // View Recipe: the current recipe or a search hit, read-only, and its Print button.
 #include <filesystem>
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replays fuzz corpora without the fuzzing engine: every file of each directory (or each file) named
 // on the command line goes through the target once. Fails when no input was found, so a corpus that
 // went missing does not pass unnoticed; a finding aborts the run.

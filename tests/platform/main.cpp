@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Widget tests need one QApplication; the script installed here makes any dialog or message box a
 // test did not script fail that test instead of waiting for input.
 #include <gtest/gtest.h>

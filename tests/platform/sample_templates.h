@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small dialog templates in the shapes the program's dialogs use.
 #include "platform/dialog_template.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Print Recipe from the main window: the dialog, the printer path and the text-file path.
 #include <filesystem>
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printout through a real spooler: a private CUPS scheduler of the test's own (configuration,
 // socket, spool, logs and cache in a temporary directory, never the machine's), with a PDF queue as
 // its default. The recipe is printed through the real command on the system's default printer as the

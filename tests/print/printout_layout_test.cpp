@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printed page against a recording device: every position the layout gives, line by line.
 #include <gtest/gtest.h>
 

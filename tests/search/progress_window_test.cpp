@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The progress window: the gauge's arithmetic, its picture pixel for pixel, and the window around it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cancel pressed in the real progress window while the search loop runs.
 #include <QApplication>
 #include <QPointer>

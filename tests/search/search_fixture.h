@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main window with helpers that run a search as the user does: type the text, click the categories,
 // press OK, and read what the results dialog lists.

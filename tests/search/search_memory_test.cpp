@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A search that cannot get memory for a hit stops and shows the hits it has.
 #include <new>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // View and Print of a hit from the results dialog, and from the View dialog opened there.
 #include <QListView>
 

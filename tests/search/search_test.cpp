@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Both searches through the main window's menu commands, their dialogs and the files on disk.
 #include <QApplication>
 #include <filesystem>

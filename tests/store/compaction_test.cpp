@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DeleteRecipe and ReplaceRecipeText: the data file is rewritten packed in list order, the index on disk
 // follows at once, and every failure leaves the list and the files exactly as they were.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CopyDataFile: whole copies of any size, refusal of impossible copies, and no partial copy left when a
 // read or write fails on the way.
 #include <climits>

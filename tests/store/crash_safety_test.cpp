@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A child process runs a command and is ended at its Nth file operation (as by a kill, or by a power cut
 // that also loses every unsynced write), for every N the command makes. The parent then opens the store
 // as the program does: it must load cleanly and show each category as before or as after the command.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files that lie: cut short, counts beyond the records, lengths beyond the buffers, offsets beyond the
 // data, names reaching out of the directory or lacking terminators. What is sound loads; nothing is read
 // or written outside the buffers (the sanitizer build watches) or outside the data directory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bytes of "category.idx", recipe indexes and data files, written by the store and compared with
 // files built from the format by hand (and read back from such files).
 #include "tests/store/store_fixture.h"

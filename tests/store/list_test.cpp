@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two linked lists: inserting, appending, removing and moving nodes keeps both directions of links,
 // the tail and the positions right.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the store: counts follow the files, leftovers of interrupted writes are resolved, and nodes go
 // where the list control put their names.
 #include <strings.h>

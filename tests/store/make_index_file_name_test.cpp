@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/store/store_fixture.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Recovery of an interrupted compaction against a failure of each of its operations: a category is read
 // only once its index and data file belong together again (rolled back or forward), and the files stay
 // such that a later reading finishes the job the same way.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Store files built byte by byte from the file format, so that tests compare what the code writes with
 // the format itself rather than with the code's own structures.

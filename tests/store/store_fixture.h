@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A fresh store in a temporary directory for each test.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A whole store as the user sees it (category names, recipe titles and texts), written to a directory
 // as the program leaves it, and read back through the store the way the program opens it, with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test main for every layer with windows: one QApplication for the whole run, no screen needed.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A real main window over a store in a temporary directory, driven without a screen. Dialogs and
 // message boxes go through `script`: a test says what it expects before it runs a command.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sample collection is written through the store's own operations and loads as the program loads it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Load Category: what enters the store, the lists and the controls.
 #include "tests/transfer/export_builder.h"
 

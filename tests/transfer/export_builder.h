@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Export directories written straight from the file format, as another installation would leave them.
 #include <string>

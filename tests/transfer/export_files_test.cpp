@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the exports write, byte for byte.
 #include "tests/transfer/transfer_fixture.h"
 

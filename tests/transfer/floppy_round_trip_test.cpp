@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A real FAT medium between two installations: the export is copied onto a formatted floppy image
 // under the upper-case short names a DOS machine would give it, copied back, and imported.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exports from elsewhere are outside input: whatever they say, nothing outside the export and data
 // directories is read or written, nothing crashes, and the messages are the program's own.
 #include <sys/stat.h>

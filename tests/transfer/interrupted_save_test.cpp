@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A save that fails at any file operation leaves an export that is whole: its count equals its
 // records, every record names copies that are complete, nothing else is left behind, and success is
 // reported only when everything was written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The path dialog in its two modes, run as the commands run it: modally over the main window.
 #include <cstring>
 

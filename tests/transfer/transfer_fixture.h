@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A main window over a seeded store with an export directory beside it, and the steps a user takes
 // through the transfer dialogs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where an export is written and found, by how its directory is typed.
 #include "tests/transfer/transfer_fixture.h"
 

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The program's command line: only --help and --version, answered on standard output before any
+// window or display is needed. Qt's own options (-platform, -style, ...) are left to Qt.
+#include <optional>
+#include <string>
+
+struct InformationRequest {
+    std::string Text;  // what to print on standard output
+    int ExitCode = 0;  // 0 for --help and --version, 2 for an option the program does not know
+};
+
+// The text to print and the exit code when the arguments ask for information; no value otherwise.
+std::optional<InformationRequest> InformationOptions(int argc, const char* const* argv);
