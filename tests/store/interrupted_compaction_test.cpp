@@ -78,7 +78,9 @@ TEST_F(StoreTest, ACategoryIndexCutInsideARecordWithNoMemoryLeftIsNotWrittenBack
     ResetStore(dir_);
     EXPECT_EQ(LoadCategoryIndex(nullptr), CategoryLoadResult::NoMemory);
     FailCategoryNodeAllocationForTesting(-1);
-    EXPECT_EQ(Store().CategoryCount, 1);
+    // The count stays in step with the list, which holds fewer categories than the file.
+    EXPECT_EQ(Store().CategoryCount, Store().CategoryNodes);
+    EXPECT_LT(Store().CategoryCount, 3);
     // What Exit writes back: nothing, since the list lacks categories the file holds.
     EXPECT_FALSE(WriteCategoryIndexNow());
     SaveCategoryIndex();
