@@ -6,6 +6,7 @@
 // for the loop.
 #include <signal.h>
 
+#include <cstddef>
 #include <thread>
 
 #include "tests/e2e/program_fixture.h"
@@ -141,7 +142,9 @@ TEST_P(LoopInputTest, MainWindowInputBeforeAndAfterCancelIsDropped) {
 
     ASSERT_NO_FATAL_FAILURE(FinishLoop(loop));
     ASSERT_NO_FATAL_FAILURE(StillAnswering());
-    if (loop == Loop::SaveCategory) EXPECT_EQ(StoreIn(export_), image_) << "the save runs to its end, once";
+    if (loop == Loop::SaveCategory) {
+        EXPECT_EQ(StoreIn(export_), image_) << "the save runs to its end, once";
+    }
     ASSERT_NO_FATAL_FAILURE(ExitProgram());
     EXPECT_EQ(StoreIn(data_), image_);
 }
@@ -190,6 +193,7 @@ enum class Situation {
     StartupMissingRecipeIndex,
     AddCategoryDialog,
     DeleteCategoryQuestion,
+    IdleWithACountToWriteBack,
 };
 
 struct SignalCase {
@@ -259,6 +263,24 @@ TEST_P(SignalTest, EndsCleanlyThroughExit) {
         expected = image_;
         break;
     }
+    case Situation::IdleWithACountToWriteBack: {
+        // The first category's count says more recipes than its index holds: the start corrects it
+        // in memory, and Exit's write-back puts it into "category.idx".
+        image_ = ManyCategories(2);
+        WriteStoreFiles(data_, image_);
+        Bytes index = ReadFileBytes(data_ + "/category.idx");
+        const std::size_t countAt = 2 + offsetof(CategoryRec, RecipeCount);
+        index[countAt] = 5;
+        WriteFileBytes(data_ + "/category.idx", index);
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        EXPECT_EQ(ReadFileBytes(data_ + "/category.idx"), index) << "written before the exit";
+        ASSERT_NO_FATAL_FAILURE(Twice(c.signal));
+        EXPECT_EQ(AwaitExit(), 0);
+        index[countAt] = 2;
+        EXPECT_EQ(ReadFileBytes(data_ + "/category.idx"), index);
+        EXPECT_EQ(StoreIn(data_), image_);
+        return;
+    }
     case Situation::DeleteCategoryQuestion: {
         image_ = ManyCategories(2);
         WriteStoreFiles(data_, image_);
@@ -273,7 +295,9 @@ TEST_P(SignalTest, EndsCleanlyThroughExit) {
     }
     EXPECT_EQ(AwaitExit(), 0);
     EXPECT_EQ(StoreIn(data_), expected);
-    if (!expectedExport.empty()) EXPECT_EQ(StoreIn(export_), expectedExport);
+    if (!expectedExport.empty()) {
+        EXPECT_EQ(StoreIn(export_), expectedExport);
+    }
     EXPECT_TRUE(TemporaryFilesIn(data_).empty());
 }
 
@@ -285,6 +309,7 @@ std::vector<SignalCase> SignalCases() {
         {"InStartupBoxMissingRecipeIndex", Situation::StartupMissingRecipeIndex},
         {"InAddCategoryDialog", Situation::AddCategoryDialog},
         {"InDeleteCategoryQuestion", Situation::DeleteCategoryQuestion},
+        {"AtIdleWithACountToWriteBack", Situation::IdleWithACountToWriteBack},
     };
     const std::pair<const char*, int> signals[] = {{"Sigterm", SIGTERM}, {"Sighup", SIGHUP}, {"Sigint", SIGINT}};
     static std::vector<std::string> names;
@@ -299,5 +324,89 @@ std::vector<SignalCase> SignalCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::ValuesIn(SignalCases()), SignalCaseName);
+
+// A signal in every dialog and kind of message box of the program, nested ones included: each one
+// closes as its Cancel (or its safest answer) would, and the program ends through Exit, status 0.
+struct Step {
+    std::string type;                // typed into the window that has the focus first
+    std::vector<std::string> keys;   // then these keys
+    const char* caption;             // the window that opens then
+};
+
+struct DialogCase {
+    const char* name;
+    std::vector<Step> steps;
+};
+
+// The cases name the export directory by this; each test makes its own.
+const std::string kExportPlaceholder = "<export>/";
+
+class DialogSignalTest : public BetweenCommandsTest,
+                         public ::testing::WithParamInterface<std::tuple<DialogCase, int>> {};
+
+TEST_P(DialogSignalTest, ClosesWhatIsOpenAndEndsThroughExit) {
+    const auto& [c, signal] = GetParam();
+    image_ = ManyCategories(2);
+    WriteStoreFiles(data_, image_);
+    WriteStoreFiles(export_, image_);  // a category export to list
+    std::filesystem::create_directories(export_ + "recipes/");
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    std::string window = main_;
+    for (const Step& step : c.steps) {
+        ASSERT_TRUE(desktop_->Focus(window));
+        if (!step.type.empty()) {
+            std::string text = step.type;
+            if (text.rfind(kExportPlaceholder, 0) == 0) text = export_ + text.substr(kExportPlaceholder.size());
+            ASSERT_TRUE(desktop_->Type(text));
+        }
+        if (!step.keys.empty()) {
+            ASSERT_TRUE(desktop_->Keys(step.keys));
+        }
+        ASSERT_NO_FATAL_FAILURE(Await(step.caption, window));
+    }
+    ASSERT_TRUE(program_.Signal(signal));
+    program_.Signal(signal);
+    EXPECT_EQ(AwaitExit(), 0);
+    EXPECT_EQ(StoreIn(data_), image_) << "nothing of what was open was carried out";
+    EXPECT_TRUE(TemporaryFilesIn(data_).empty());
+}
+
+std::vector<DialogCase> DialogCases(const std::string& exportDir) {
+    return {
+        {"AddCategory", {{"", {"alt+a"}, "Add Category"}, {"Never Added", {}, "Add Category"}}},
+        {"EditCategory", {{"", {"alt+e"}, "Edit Category"}, {"Renamed", {}, "Edit Category"}}},
+        {"ViewRecipe", {{"", {"alt+v"}, "View Recipe"}}},
+        {"PrintFromViewRecipe", {{"", {"alt+v"}, "View Recipe"}, {"", {"alt+p"}, "Print Recipe"}}},
+        {"AddRecipe", {{"", {"alt+i"}, "Add Recipe"}, {"Never Added", {}, "Add Recipe"}}},
+        {"EditRecipe", {{"", {"alt+t"}, "Edit Recipe"}, {"Changed", {}, "Edit Recipe"}}},
+        {"CopyRecipe", {{"", {"alt+o"}, "Copy Recipe"}}},
+        {"PrintRecipe", {{"", {"alt+p"}, "Print Recipe"}}},
+        {"Search", {{"", {"alt+s", "t"}, "Search Recipe Title"}}},
+        {"SaveCategory", {{"", {"alt+f", "s"}, "Save Category"}}},
+        {"LoadCategorySource", {{"", {"alt+f", "l"}, "Load Category Source"}}},
+        {"LoadCategorySelection",
+         {{"", {"alt+f", "l"}, "Load Category Source"}, {exportDir, {"Return"}, "Load Category Selection"}}},
+        {"SaveRecipeDestination", {{"", {"alt+f", "r"}, "Save Recipe Destination"}}},
+        {"LoadRecipeSource", {{"", {"alt+f", "c"}, "Load Recipe Source"}}},
+        {"About", {{"", {"alt+h", "a"}, "About Zestory"}}},
+        {"DeleteCategoryQuestion", {{"", {"alt+d"}, "Warning"}}},
+        {"DeleteRecipeQuestion", {{"", {"alt+l"}, "Warning"}}},
+        {"ErrorMessage",
+         {{"", {"alt+f", "l"}, "Load Category Source"}, {exportDir + "none/", {"Return"}, "Error"}}},
+        {"InformationMessage",
+         {{"", {"alt+f", "r"}, "Save Recipe Destination"}, {exportDir + "recipes/", {"Return"}, "Information"}}},
+    };
+}
+
+std::string DialogCaseName(const ::testing::TestParamInfo<std::tuple<DialogCase, int>>& info) {
+    const int signal = std::get<1>(info.param);
+    const char* signalName = signal == SIGTERM ? "Sigterm" : signal == SIGHUP ? "Sighup" : "Sigint";
+    return std::string(signalName) + "In" + std::get<0>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogSignalTest,
+                         ::testing::Combine(::testing::ValuesIn(DialogCases(kExportPlaceholder)),
+                                            ::testing::Values(SIGTERM, SIGHUP, SIGINT)),
+                         DialogCaseName);
 
 }  // namespace
