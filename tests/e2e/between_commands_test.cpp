@@ -184,6 +184,83 @@ TEST_F(BetweenCommandsTest, InputDuringASlowLoadCategoryIsDropped) {
     EXPECT_EQ(StoreIn(data_), image_);
 }
 
+// The other commands that work on files in a loop, without a progress window: what is clicked or
+// pressed on the main window while they work is not run after them.
+enum class SlowCommand { SaveRecipe, LoadRecipe, PrintToFile };
+
+struct SlowCase {
+    const char* name;
+    SlowCommand command;
+};
+
+class SlowCommandTest : public BetweenCommandsTest, public ::testing::WithParamInterface<SlowCase> {};
+
+TEST_P(SlowCommandTest, InputWhileItWorksIsDropped) {
+    const SlowCommand command = GetParam().command;
+    image_ = ManyCategories(2);
+    WriteStoreFiles(data_, image_);
+    const std::vector<Recipe> exported = {{"Pea Soup", "1 lb peas", "Simmer long."}};
+    // A recipe export's index: the count, then the records.
+    Bytes exportIndex;
+    PutLE16(exportIndex, static_cast<std::uint16_t>(exported.size()));
+    const Bytes records = RecipeIndexBytes(PackedRecords(exported));
+    exportIndex.insert(exportIndex.end(), records.begin(), records.end());
+    WriteFileBytes(export_ + "recipe.idx", exportIndex);
+    WriteFileBytes(export_ + "recipe.rcp", BytesOf(PackedData(exported)));
+    // Each open of the export's files takes long enough for the input to reach the program first.
+    ASSERT_NO_FATAL_FAILURE(StartProgram({"LD_PRELOAD=" ZESTORY_E2E_STALL_LIBRARY, "ZESTORY_TEST_STALL_PATH=" + export_,
+                                          "ZESTORY_TEST_STALL_MS=400", "ASAN_OPTIONS=verify_asan_link_order=0"}));
+    std::string dialog;
+    switch (command) {
+    case SlowCommand::SaveRecipe:
+        ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+f", "r"}));
+        ASSERT_NO_FATAL_FAILURE(Await("Save Recipe Destination", dialog));
+        ASSERT_TRUE(desktop_->Type(export_ + "out/"));
+        std::filesystem::create_directories(export_ + "out");
+        ASSERT_TRUE(desktop_->Keys({"Return"}));
+        break;
+    case SlowCommand::LoadRecipe:
+        ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+f", "c"}));
+        ASSERT_NO_FATAL_FAILURE(Await("Load Recipe Source", dialog));
+        ASSERT_TRUE(desktop_->Type(export_));
+        ASSERT_TRUE(desktop_->Keys({"Return"}));
+        ASSERT_NO_FATAL_FAILURE(Await("Load Recipe Selection", dialog));
+        ASSERT_NO_FATAL_FAILURE(SelectAllAndOk(dialog, "LOADRCPLIST_D", IDC_LOADRCP_SELECT_ALL));
+        break;
+    case SlowCommand::PrintToFile:
+        ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+p"}));
+        ASSERT_NO_FATAL_FAILURE(Await("Print Recipe", dialog));
+        ASSERT_TRUE(desktop_->Keys({"Down", "Tab"}));
+        ASSERT_TRUE(desktop_->Type(export_ + "printed.txt"));
+        ASSERT_TRUE(desktop_->Keys({"Return"}));
+        break;
+    }
+    ASSERT_NO_FATAL_FAILURE(AwaitClosed(dialog, "the command's dialog"));
+    ASSERT_NO_FATAL_FAILURE(ClickMainWindow(kExitButton, kExitButton.cy / 2, 1));
+    ASSERT_TRUE(desktop_->Keys({"alt+x"}));
+    ASSERT_TRUE(desktop_->Keys({"alt+f", "l"}));
+    if (command == SlowCommand::LoadRecipe) {
+        // The load has ended once the category's index holds the loaded recipe.
+        const std::string index = data_ + "/Cat000.idx";
+        const std::size_t loaded = (image_[0].recipes.size() + 1) * sizeof(RecipeRec);
+        for (int i = 0; i < 400 && ReadFileBytes(index).size() != loaded; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_EQ(ReadFileBytes(index).size(), loaded) << "the load did not end; visible: " << Visible() << Describe(StoreIn(data_));
+        image_[0].recipes.insert(image_[0].recipes.begin() + 1, exported[0]);
+    } else {
+        ASSERT_NO_FATAL_FAILURE(Acknowledge("Information"));
+    }
+    ASSERT_NO_FATAL_FAILURE(StillAnswering());
+    ASSERT_NO_FATAL_FAILURE(ExitProgram());
+    EXPECT_EQ(StoreIn(data_), image_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, SlowCommandTest,
+                         ::testing::Values(SlowCase{"SaveRecipe", SlowCommand::SaveRecipe},
+                                           SlowCase{"LoadRecipe", SlowCommand::LoadRecipe},
+                                           SlowCase{"PrintToFile", SlowCommand::PrintToFile}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Termination signals: whatever is open closes as its Cancel (or its safest answer) would, and the
 // program ends through Exit's write-back with status 0; a second signal changes nothing.
 enum class Situation {
