@@ -6,6 +6,7 @@
 // for the loop.
 #include <signal.h>
 
+#include <cstddef>
 #include <thread>
 
 #include "tests/e2e/program_fixture.h"
@@ -141,7 +142,9 @@ TEST_P(LoopInputTest, MainWindowInputBeforeAndAfterCancelIsDropped) {
 
     ASSERT_NO_FATAL_FAILURE(FinishLoop(loop));
     ASSERT_NO_FATAL_FAILURE(StillAnswering());
-    if (loop == Loop::SaveCategory) EXPECT_EQ(StoreIn(export_), image_) << "the save runs to its end, once";
+    if (loop == Loop::SaveCategory) {
+        EXPECT_EQ(StoreIn(export_), image_) << "the save runs to its end, once";
+    }
     ASSERT_NO_FATAL_FAILURE(ExitProgram());
     EXPECT_EQ(StoreIn(data_), image_);
 }
@@ -181,6 +184,83 @@ TEST_F(BetweenCommandsTest, InputDuringASlowLoadCategoryIsDropped) {
     EXPECT_EQ(StoreIn(data_), image_);
 }
 
+// The other commands that work on files in a loop, without a progress window: what is clicked or
+// pressed on the main window while they work is not run after them.
+enum class SlowCommand { SaveRecipe, LoadRecipe, PrintToFile };
+
+struct SlowCase {
+    const char* name;
+    SlowCommand command;
+};
+
+class SlowCommandTest : public BetweenCommandsTest, public ::testing::WithParamInterface<SlowCase> {};
+
+TEST_P(SlowCommandTest, InputWhileItWorksIsDropped) {
+    const SlowCommand command = GetParam().command;
+    image_ = ManyCategories(2);
+    WriteStoreFiles(data_, image_);
+    const std::vector<Recipe> exported = {{"Pea Soup", "1 lb peas", "Simmer long."}};
+    // A recipe export's index: the count, then the records.
+    Bytes exportIndex;
+    PutLE16(exportIndex, static_cast<std::uint16_t>(exported.size()));
+    const Bytes records = RecipeIndexBytes(PackedRecords(exported));
+    exportIndex.insert(exportIndex.end(), records.begin(), records.end());
+    WriteFileBytes(export_ + "recipe.idx", exportIndex);
+    WriteFileBytes(export_ + "recipe.rcp", BytesOf(PackedData(exported)));
+    // Each open of the export's files takes long enough for the input to reach the program first.
+    ASSERT_NO_FATAL_FAILURE(StartProgram({"LD_PRELOAD=" ZESTORY_E2E_STALL_LIBRARY, "ZESTORY_TEST_STALL_PATH=" + export_,
+                                          "ZESTORY_TEST_STALL_MS=400", "ASAN_OPTIONS=verify_asan_link_order=0"}));
+    std::string dialog;
+    switch (command) {
+    case SlowCommand::SaveRecipe:
+        ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+f", "r"}));
+        ASSERT_NO_FATAL_FAILURE(Await("Save Recipe Destination", dialog));
+        ASSERT_TRUE(desktop_->Type(export_ + "out/"));
+        std::filesystem::create_directories(export_ + "out");
+        ASSERT_TRUE(desktop_->Keys({"Return"}));
+        break;
+    case SlowCommand::LoadRecipe:
+        ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+f", "c"}));
+        ASSERT_NO_FATAL_FAILURE(Await("Load Recipe Source", dialog));
+        ASSERT_TRUE(desktop_->Type(export_));
+        ASSERT_TRUE(desktop_->Keys({"Return"}));
+        ASSERT_NO_FATAL_FAILURE(Await("Load Recipe Selection", dialog));
+        ASSERT_NO_FATAL_FAILURE(SelectAllAndOk(dialog, "LOADRCPLIST_D", IDC_LOADRCP_SELECT_ALL));
+        break;
+    case SlowCommand::PrintToFile:
+        ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+p"}));
+        ASSERT_NO_FATAL_FAILURE(Await("Print Recipe", dialog));
+        ASSERT_TRUE(desktop_->Keys({"Down", "Tab"}));
+        ASSERT_TRUE(desktop_->Type(export_ + "printed.txt"));
+        ASSERT_TRUE(desktop_->Keys({"Return"}));
+        break;
+    }
+    ASSERT_NO_FATAL_FAILURE(AwaitClosed(dialog, "the command's dialog"));
+    ASSERT_NO_FATAL_FAILURE(ClickMainWindow(kExitButton, kExitButton.cy / 2, 1));
+    ASSERT_TRUE(desktop_->Keys({"alt+x"}));
+    ASSERT_TRUE(desktop_->Keys({"alt+f", "l"}));
+    if (command == SlowCommand::LoadRecipe) {
+        // The load has ended once the category's index holds the loaded recipe.
+        const std::string index = data_ + "/Cat000.idx";
+        const std::size_t loaded = (image_[0].recipes.size() + 1) * sizeof(RecipeRec);
+        for (int i = 0; i < 400 && ReadFileBytes(index).size() != loaded; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_EQ(ReadFileBytes(index).size(), loaded) << "the load did not end; visible: " << Visible() << Describe(StoreIn(data_));
+        image_[0].recipes.insert(image_[0].recipes.begin() + 1, exported[0]);
+    } else {
+        ASSERT_NO_FATAL_FAILURE(Acknowledge("Information"));
+    }
+    ASSERT_NO_FATAL_FAILURE(StillAnswering());
+    ASSERT_NO_FATAL_FAILURE(ExitProgram());
+    EXPECT_EQ(StoreIn(data_), image_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, SlowCommandTest,
+                         ::testing::Values(SlowCase{"SaveRecipe", SlowCommand::SaveRecipe},
+                                           SlowCase{"LoadRecipe", SlowCommand::LoadRecipe},
+                                           SlowCase{"PrintToFile", SlowCommand::PrintToFile}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Termination signals: whatever is open closes as its Cancel (or its safest answer) would, and the
 // program ends through Exit's write-back with status 0; a second signal changes nothing.
 enum class Situation {
@@ -190,6 +270,7 @@ enum class Situation {
     StartupMissingRecipeIndex,
     AddCategoryDialog,
     DeleteCategoryQuestion,
+    IdleWithACountToWriteBack,
 };
 
 struct SignalCase {
@@ -259,6 +340,24 @@ TEST_P(SignalTest, EndsCleanlyThroughExit) {
         expected = image_;
         break;
     }
+    case Situation::IdleWithACountToWriteBack: {
+        // The first category's count says more recipes than its index holds: the start corrects it
+        // in memory, and Exit's write-back puts it into "category.idx".
+        image_ = ManyCategories(2);
+        WriteStoreFiles(data_, image_);
+        Bytes index = ReadFileBytes(data_ + "/category.idx");
+        const std::size_t countAt = 2 + offsetof(CategoryRec, RecipeCount);
+        index[countAt] = 5;
+        WriteFileBytes(data_ + "/category.idx", index);
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        EXPECT_EQ(ReadFileBytes(data_ + "/category.idx"), index) << "written before the exit";
+        ASSERT_NO_FATAL_FAILURE(Twice(c.signal));
+        EXPECT_EQ(AwaitExit(), 0);
+        index[countAt] = 2;
+        EXPECT_EQ(ReadFileBytes(data_ + "/category.idx"), index);
+        EXPECT_EQ(StoreIn(data_), image_);
+        return;
+    }
     case Situation::DeleteCategoryQuestion: {
         image_ = ManyCategories(2);
         WriteStoreFiles(data_, image_);
@@ -273,7 +372,9 @@ TEST_P(SignalTest, EndsCleanlyThroughExit) {
     }
     EXPECT_EQ(AwaitExit(), 0);
     EXPECT_EQ(StoreIn(data_), expected);
-    if (!expectedExport.empty()) EXPECT_EQ(StoreIn(export_), expectedExport);
+    if (!expectedExport.empty()) {
+        EXPECT_EQ(StoreIn(export_), expectedExport);
+    }
     EXPECT_TRUE(TemporaryFilesIn(data_).empty());
 }
 
@@ -285,6 +386,7 @@ std::vector<SignalCase> SignalCases() {
         {"InStartupBoxMissingRecipeIndex", Situation::StartupMissingRecipeIndex},
         {"InAddCategoryDialog", Situation::AddCategoryDialog},
         {"InDeleteCategoryQuestion", Situation::DeleteCategoryQuestion},
+        {"AtIdleWithACountToWriteBack", Situation::IdleWithACountToWriteBack},
     };
     const std::pair<const char*, int> signals[] = {{"Sigterm", SIGTERM}, {"Sighup", SIGHUP}, {"Sigint", SIGINT}};
     static std::vector<std::string> names;
@@ -299,5 +401,89 @@ std::vector<SignalCase> SignalCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::ValuesIn(SignalCases()), SignalCaseName);
+
+// A signal in every dialog and kind of message box of the program, nested ones included: each one
+// closes as its Cancel (or its safest answer) would, and the program ends through Exit, status 0.
+struct Step {
+    std::string type;                // typed into the window that has the focus first
+    std::vector<std::string> keys;   // then these keys
+    const char* caption;             // the window that opens then
+};
+
+struct DialogCase {
+    const char* name;
+    std::vector<Step> steps;
+};
+
+// The cases name the export directory by this; each test makes its own.
+const std::string kExportPlaceholder = "<export>/";
+
+class DialogSignalTest : public BetweenCommandsTest,
+                         public ::testing::WithParamInterface<std::tuple<DialogCase, int>> {};
+
+TEST_P(DialogSignalTest, ClosesWhatIsOpenAndEndsThroughExit) {
+    const auto& [c, signal] = GetParam();
+    image_ = ManyCategories(2);
+    WriteStoreFiles(data_, image_);
+    WriteStoreFiles(export_, image_);  // a category export to list
+    std::filesystem::create_directories(export_ + "recipes/");
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    std::string window = main_;
+    for (const Step& step : c.steps) {
+        ASSERT_TRUE(desktop_->Focus(window));
+        if (!step.type.empty()) {
+            std::string text = step.type;
+            if (text.rfind(kExportPlaceholder, 0) == 0) text = export_ + text.substr(kExportPlaceholder.size());
+            ASSERT_TRUE(desktop_->Type(text));
+        }
+        if (!step.keys.empty()) {
+            ASSERT_TRUE(desktop_->Keys(step.keys));
+        }
+        ASSERT_NO_FATAL_FAILURE(Await(step.caption, window));
+    }
+    ASSERT_TRUE(program_.Signal(signal));
+    program_.Signal(signal);
+    EXPECT_EQ(AwaitExit(), 0);
+    EXPECT_EQ(StoreIn(data_), image_) << "nothing of what was open was carried out";
+    EXPECT_TRUE(TemporaryFilesIn(data_).empty());
+}
+
+std::vector<DialogCase> DialogCases(const std::string& exportDir) {
+    return {
+        {"AddCategory", {{"", {"alt+a"}, "Add Category"}, {"Never Added", {}, "Add Category"}}},
+        {"EditCategory", {{"", {"alt+e"}, "Edit Category"}, {"Renamed", {}, "Edit Category"}}},
+        {"ViewRecipe", {{"", {"alt+v"}, "View Recipe"}}},
+        {"PrintFromViewRecipe", {{"", {"alt+v"}, "View Recipe"}, {"", {"alt+p"}, "Print Recipe"}}},
+        {"AddRecipe", {{"", {"alt+i"}, "Add Recipe"}, {"Never Added", {}, "Add Recipe"}}},
+        {"EditRecipe", {{"", {"alt+t"}, "Edit Recipe"}, {"Changed", {}, "Edit Recipe"}}},
+        {"CopyRecipe", {{"", {"alt+o"}, "Copy Recipe"}}},
+        {"PrintRecipe", {{"", {"alt+p"}, "Print Recipe"}}},
+        {"Search", {{"", {"alt+s", "t"}, "Search Recipe Title"}}},
+        {"SaveCategory", {{"", {"alt+f", "s"}, "Save Category"}}},
+        {"LoadCategorySource", {{"", {"alt+f", "l"}, "Load Category Source"}}},
+        {"LoadCategorySelection",
+         {{"", {"alt+f", "l"}, "Load Category Source"}, {exportDir, {"Return"}, "Load Category Selection"}}},
+        {"SaveRecipeDestination", {{"", {"alt+f", "r"}, "Save Recipe Destination"}}},
+        {"LoadRecipeSource", {{"", {"alt+f", "c"}, "Load Recipe Source"}}},
+        {"About", {{"", {"alt+h", "a"}, "About Zestory"}}},
+        {"DeleteCategoryQuestion", {{"", {"alt+d"}, "Warning"}}},
+        {"DeleteRecipeQuestion", {{"", {"alt+l"}, "Warning"}}},
+        {"ErrorMessage",
+         {{"", {"alt+f", "l"}, "Load Category Source"}, {exportDir + "none/", {"Return"}, "Error"}}},
+        {"InformationMessage",
+         {{"", {"alt+f", "r"}, "Save Recipe Destination"}, {exportDir + "recipes/", {"Return"}, "Information"}}},
+    };
+}
+
+std::string DialogCaseName(const ::testing::TestParamInfo<std::tuple<DialogCase, int>>& info) {
+    const int signal = std::get<1>(info.param);
+    const char* signalName = signal == SIGTERM ? "Sigterm" : signal == SIGHUP ? "Sighup" : "Sigint";
+    return std::string(signalName) + "In" + std::get<0>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogSignalTest,
+                         ::testing::Combine(::testing::ValuesIn(DialogCases(kExportPlaceholder)),
+                                            ::testing::Values(SIGTERM, SIGHUP, SIGINT)),
+                         DialogCaseName);
 
 }  // namespace

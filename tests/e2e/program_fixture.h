@@ -144,7 +144,7 @@ protected:
 
     // Keys for the main window, which gets the focus back first: without a window manager nobody
     // gives it back when a dialog closes.
-    void OnMainWindow(std::initializer_list<std::string> keys) {
+    void OnMainWindow(const std::vector<std::string>& keys) {
         ASSERT_TRUE(desktop_->Focus(main_));
         ASSERT_TRUE(desktop_->Keys(keys));
     }

@@ -31,7 +31,7 @@ static mode_t ModeOf(int flags, va_list args) {
         mode_t mode = ModeOf(flags, args);                                    \
         va_end(args);                                                         \
         static int (*real)(const char*, int, ...);                            \
-        if (real == NULL) real = (int (*)(const char*, int, ...))dlsym(RTLD_NEXT, #name); \
+        if (real == NULL) *(void**)&real = dlsym(RTLD_NEXT, #name);               \
         StallFor(path);                                                       \
         return real(path, flags, mode);                                       \
     }
@@ -43,7 +43,7 @@ static mode_t ModeOf(int flags, va_list args) {
         mode_t mode = ModeOf(flags, args);                                    \
         va_end(args);                                                         \
         static int (*real)(int, const char*, int, ...);                       \
-        if (real == NULL) real = (int (*)(int, const char*, int, ...))dlsym(RTLD_NEXT, #name); \
+        if (real == NULL) *(void**)&real = dlsym(RTLD_NEXT, #name);               \
         StallFor(path);                                                       \
         return real(dir, path, flags, mode);                                  \
     }

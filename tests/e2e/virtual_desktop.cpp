@@ -127,7 +127,7 @@ bool Desktop::Focus(const std::string& window) const {
     return r.finished && r.exitCode == 0;
 }
 
-bool Desktop::Keys(std::initializer_list<std::string> keys) const {
+bool Desktop::Keys(const std::vector<std::string>& keys) const {
     std::vector<std::string> args = {"key"};
     args.insert(args.end(), keys.begin(), keys.end());
     const CommandResult r = Xdotool(args);

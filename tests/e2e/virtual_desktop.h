@@ -43,7 +43,7 @@ public:
     // Gives the window the keyboard focus (there is no window manager to do it) and waits for it.
     bool Focus(const std::string& window) const;
     // Presses keys in turn, e.g. {"alt+a"} or {"shift+Tab", "Return"}, on the window that has the focus.
-    bool Keys(std::initializer_list<std::string> keys) const;
+    bool Keys(const std::vector<std::string>& keys) const;
     bool Type(const std::string& text) const;
     // Clicks the left button `count` times at (x, y) inside the window.
     bool Click(const std::string& window, int x, int y, int count = 1) const;
