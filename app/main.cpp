@@ -47,5 +47,8 @@ int main(int argc, char** argv) {
     ShutdownHook hook([&App] {
         if (TZestoryWin* win = App.GetZestoryWin(); win && win->IsWindow()) win->CmExit();
     });
-    return App.Run();
+    const int status = App.Run();
+    // What is left is clean-up: a signal now (a second one, say) must not turn the exit into a kill.
+    hook.IgnoreFurtherSignals();
+    return status;
 }

@@ -32,6 +32,7 @@ struct ShutdownHook::State {
     bool QuitAfterSignal = true;
     bool Ran = false;
     bool Disarmed = false;
+    bool Ignoring = false;
     int Pipe[2] = {-1, -1};
     std::unique_ptr<QSocketNotifier> Notifier;
     std::array<struct sigaction, kEndSignals.size()> Previous{};
@@ -90,8 +91,9 @@ ShutdownHook::ShutdownHook(std::function<void()> shutdown, bool quitAfterSignal)
 
 ShutdownHook::~ShutdownHook() {
     if (D->Pipe[1] >= 0) {
-        for (std::size_t i = 0; i < kEndSignals.size(); ++i)
-            sigaction(kEndSignals[i], &D->Previous[i], nullptr);
+        if (!D->Ignoring)
+            for (std::size_t i = 0; i < kEndSignals.size(); ++i)
+                sigaction(kEndSignals[i], &D->Previous[i], nullptr);
         SignalPipeWrite = -1;
         D->Notifier.reset();
         close(D->Pipe[0]);
@@ -103,5 +105,15 @@ ShutdownHook::~ShutdownHook() {
 }
 
 void ShutdownHook::Disarm() { D->Disarmed = true; }
+
+void ShutdownHook::IgnoreFurtherSignals() {
+    D->Disarmed = true;
+    D->Ignoring = true;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (int signal : kEndSignals)
+        sigaction(signal, &ignore, nullptr);
+}
 
 bool ShutdownHook::HasRun() const { return D->Ran; }

@@ -16,6 +16,9 @@ public:
 
     // The program has shut down by itself; the function will not run any more.
     void Disarm();
+    // The shutdown is over and the process is about to end: from now on the end signals are ignored
+    // (and stay so after the hook is gone), so that a late one cannot kill it during its clean-up.
+    void IgnoreFurtherSignals();
     bool HasRun() const;
 
 private:

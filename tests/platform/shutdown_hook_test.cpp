@@ -43,3 +43,25 @@ TEST(ShutdownHook, ADisarmedHookRunsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// After the shutdown, during the process's own clean-up, a late signal must not kill it.
+TEST(ShutdownHook, AfterTheShutdownFurtherSignalsAreIgnoredEvenWhenTheHookIsGone) {
+    struct sigaction before {};
+    sigaction(SIGTERM, nullptr, &before);
+    int runs = 0;
+    {
+        ShutdownHook hook([&] { ++runs; }, false);
+        hook.IgnoreFurtherSignals();
+        Deliver(SIGTERM);
+        EXPECT_EQ(runs, 0);
+    }
+    struct sigaction after {};
+    sigaction(SIGTERM, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, SIG_IGN);
+    EXPECT_EQ(raise(SIGTERM), 0);  // survives
+    sigaction(SIGTERM, &before, nullptr);
+}
+
+}  // namespace
