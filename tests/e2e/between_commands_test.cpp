@@ -19,6 +19,16 @@ constexpr int kCancelX = 100 + 120 / 2;
 constexpr int kCancelY = 80 + 30 / 2;
 constexpr const char* kStallMs = "40";
 
+// The program with every open of a path containing `path` made slow by `ms` milliseconds. The
+// sanitizer's runtime (in a sanitizer build) accepts a library preloaded before it.
+Environment SlowFiles(const std::string& path, const std::string& ms) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::string asanOptions = "ASAN_OPTIONS=verify_asan_link_order=0";
+    if (asan != nullptr && *asan != '\0') asanOptions += std::string(":") + asan;
+    return {"LD_PRELOAD=" ZESTORY_E2E_STALL_LIBRARY, "ZESTORY_TEST_STALL_PATH=" + path,
+            "ZESTORY_TEST_STALL_MS=" + ms, asanOptions};
+}
+
 // Sorted names, so that the index is in the order the list shows.
 StoreImage ManyCategories(int count) {
     StoreImage image;
@@ -48,9 +58,7 @@ protected:
     void StartSlow(const std::string& slowPath, int categories) {
         image_ = ManyCategories(categories);
         WriteStoreFiles(data_, image_);
-        ASSERT_NO_FATAL_FAILURE(StartProgram(
-            {"LD_PRELOAD=" ZESTORY_E2E_STALL_LIBRARY, "ZESTORY_TEST_STALL_PATH=" + slowPath,
-             std::string("ZESTORY_TEST_STALL_MS=") + kStallMs, "ASAN_OPTIONS=verify_asan_link_order=0"}));
+        ASSERT_NO_FATAL_FAILURE(StartProgram(SlowFiles(slowPath, kStallMs)));
     }
 
     // Opens the command's dialogs and starts its loop; returns the progress window.
@@ -159,9 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Loops, LoopInputTest,
 TEST_F(BetweenCommandsTest, InputDuringASlowLoadCategoryIsDropped) {
     image_ = ManyCategories(12);
     WriteStoreFiles(export_, image_);
-    ASSERT_NO_FATAL_FAILURE(StartProgram({"LD_PRELOAD=" ZESTORY_E2E_STALL_LIBRARY, "ZESTORY_TEST_STALL_PATH=" + export_,
-                                          std::string("ZESTORY_TEST_STALL_MS=") + kStallMs,
-                                          "ASAN_OPTIONS=verify_asan_link_order=0"}));
+    ASSERT_NO_FATAL_FAILURE(StartProgram(SlowFiles(export_, kStallMs)));
     ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+f", "l"}));
     std::string source;
     ASSERT_NO_FATAL_FAILURE(Await("Load Category Source", source));
@@ -208,8 +214,7 @@ protected:
         WriteFileBytes(export_ + "recipe.idx", exportIndex);
         WriteFileBytes(export_ + "recipe.rcp", BytesOf(PackedData(exported)));
         // Each open of the export's files takes long enough for the input to reach the program first.
-        ASSERT_NO_FATAL_FAILURE(StartProgram({"LD_PRELOAD=" ZESTORY_E2E_STALL_LIBRARY, "ZESTORY_TEST_STALL_PATH=" + export_,
-                                              "ZESTORY_TEST_STALL_MS=400", "ASAN_OPTIONS=verify_asan_link_order=0"}));
+        ASSERT_NO_FATAL_FAILURE(StartProgram(SlowFiles(export_, "400")));
         std::string dialog;
         switch (command) {
         case SlowCommand::SaveRecipe:
