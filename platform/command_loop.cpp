@@ -135,7 +135,7 @@ struct TCommandLoop::State {
 };
 
 TCommandLoop::TCommandLoop() : D(new State) {
-    if (Loops.empty() && QApplication::instance() != nullptr) {
+    if (Loops.empty() && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
         Rule = new LoopRule;
         for (QWidget* top : QApplication::topLevelWidgets()) Rule->Blocked.emplace_back(top);
         QCoreApplication::instance()->installEventFilter(Rule);
@@ -150,7 +150,7 @@ TCommandLoop::TCommandLoop() : D(new State) {
 
 TCommandLoop::~TCommandLoop() {
     D->Closer.reset();
-    if (Loops.size() == 1 && Rule != nullptr && QGuiApplication::instance() != nullptr) {
+    if (Loops.size() == 1 && Rule != nullptr) {
         // What arrived while the command worked without pumping, up to this moment, is dropped now
         // rather than delivered when the command has returned.
         QGuiApplication::sync();

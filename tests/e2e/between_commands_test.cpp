@@ -19,6 +19,16 @@ constexpr int kCancelX = 100 + 120 / 2;
 constexpr int kCancelY = 80 + 30 / 2;
 constexpr const char* kStallMs = "40";
 
+// The program with every open of a path containing `path` made slow by `ms` milliseconds. The
+// sanitizer's runtime (in a sanitizer build) accepts a library preloaded before it.
+Environment SlowFiles(const std::string& path, const std::string& ms) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::string asanOptions = "ASAN_OPTIONS=verify_asan_link_order=0";
+    if (asan != nullptr && *asan != '\0') asanOptions += std::string(":") + asan;
+    return {"LD_PRELOAD=" ZESTORY_E2E_STALL_LIBRARY, "ZESTORY_TEST_STALL_PATH=" + path,
+            "ZESTORY_TEST_STALL_MS=" + ms, asanOptions};
+}
+
 // Sorted names, so that the index is in the order the list shows.
 StoreImage ManyCategories(int count) {
     StoreImage image;
@@ -48,9 +58,7 @@ protected:
     void StartSlow(const std::string& slowPath, int categories) {
         image_ = ManyCategories(categories);
         WriteStoreFiles(data_, image_);
-        ASSERT_NO_FATAL_FAILURE(StartProgram(
-            {"LD_PRELOAD=" ZESTORY_E2E_STALL_LIBRARY, "ZESTORY_TEST_STALL_PATH=" + slowPath,
-             std::string("ZESTORY_TEST_STALL_MS=") + kStallMs, "ASAN_OPTIONS=verify_asan_link_order=0"}));
+        ASSERT_NO_FATAL_FAILURE(StartProgram(SlowFiles(slowPath, kStallMs)));
     }
 
     // Opens the command's dialogs and starts its loop; returns the progress window.
@@ -159,9 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Loops, LoopInputTest,
 TEST_F(BetweenCommandsTest, InputDuringASlowLoadCategoryIsDropped) {
     image_ = ManyCategories(12);
     WriteStoreFiles(export_, image_);
-    ASSERT_NO_FATAL_FAILURE(StartProgram({"LD_PRELOAD=" ZESTORY_E2E_STALL_LIBRARY, "ZESTORY_TEST_STALL_PATH=" + export_,
-                                          std::string("ZESTORY_TEST_STALL_MS=") + kStallMs,
-                                          "ASAN_OPTIONS=verify_asan_link_order=0"}));
+    ASSERT_NO_FATAL_FAILURE(StartProgram(SlowFiles(export_, kStallMs)));
     ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+f", "l"}));
     std::string source;
     ASSERT_NO_FATAL_FAILURE(Await("Load Category Source", source));
@@ -193,49 +199,57 @@ struct SlowCase {
     SlowCommand command;
 };
 
-class SlowCommandTest : public BetweenCommandsTest, public ::testing::WithParamInterface<SlowCase> {};
+class SlowCommandTest : public BetweenCommandsTest, public ::testing::WithParamInterface<SlowCase> {
+protected:
+    // Starts the command on the slow export and returns once its dialogs have closed: its loop runs.
+    void StartSlowCommand(SlowCommand command) {
+        const std::vector<Recipe>& exported = exported_;
+        image_ = ManyCategories(2);
+        WriteStoreFiles(data_, image_);
+        // A recipe export's index: the count, then the records.
+        Bytes exportIndex;
+        PutLE16(exportIndex, static_cast<std::uint16_t>(exported.size()));
+        const Bytes records = RecipeIndexBytes(PackedRecords(exported));
+        exportIndex.insert(exportIndex.end(), records.begin(), records.end());
+        WriteFileBytes(export_ + "recipe.idx", exportIndex);
+        WriteFileBytes(export_ + "recipe.rcp", BytesOf(PackedData(exported)));
+        // Each open of the export's files takes long enough for the input to reach the program first.
+        ASSERT_NO_FATAL_FAILURE(StartProgram(SlowFiles(export_, "400")));
+        std::string dialog;
+        switch (command) {
+        case SlowCommand::SaveRecipe:
+            ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+f", "r"}));
+            ASSERT_NO_FATAL_FAILURE(Await("Save Recipe Destination", dialog));
+            ASSERT_TRUE(desktop_->Type(export_ + "out/"));
+            std::filesystem::create_directories(export_ + "out");
+            ASSERT_TRUE(desktop_->Keys({"Return"}));
+            break;
+        case SlowCommand::LoadRecipe:
+            ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+f", "c"}));
+            ASSERT_NO_FATAL_FAILURE(Await("Load Recipe Source", dialog));
+            ASSERT_TRUE(desktop_->Type(export_));
+            ASSERT_TRUE(desktop_->Keys({"Return"}));
+            ASSERT_NO_FATAL_FAILURE(Await("Load Recipe Selection", dialog));
+            ASSERT_NO_FATAL_FAILURE(SelectAllAndOk(dialog, "LOADRCPLIST_D", IDC_LOADRCP_SELECT_ALL));
+            break;
+        case SlowCommand::PrintToFile:
+            ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+p"}));
+            ASSERT_NO_FATAL_FAILURE(Await("Print Recipe", dialog));
+            ASSERT_TRUE(desktop_->Keys({"Down", "Tab"}));
+            ASSERT_TRUE(desktop_->Type(export_ + "printed.txt"));
+            ASSERT_TRUE(desktop_->Keys({"Return"}));
+            break;
+        }
+        ASSERT_NO_FATAL_FAILURE(AwaitClosed(dialog, "the command's dialog"));
+    }
+
+    const std::vector<Recipe> exported_ = {{"Pea Soup", "1 lb peas", "Simmer long."}};
+};
 
 TEST_P(SlowCommandTest, InputWhileItWorksIsDropped) {
     const SlowCommand command = GetParam().command;
-    image_ = ManyCategories(2);
-    WriteStoreFiles(data_, image_);
-    const std::vector<Recipe> exported = {{"Pea Soup", "1 lb peas", "Simmer long."}};
-    // A recipe export's index: the count, then the records.
-    Bytes exportIndex;
-    PutLE16(exportIndex, static_cast<std::uint16_t>(exported.size()));
-    const Bytes records = RecipeIndexBytes(PackedRecords(exported));
-    exportIndex.insert(exportIndex.end(), records.begin(), records.end());
-    WriteFileBytes(export_ + "recipe.idx", exportIndex);
-    WriteFileBytes(export_ + "recipe.rcp", BytesOf(PackedData(exported)));
-    // Each open of the export's files takes long enough for the input to reach the program first.
-    ASSERT_NO_FATAL_FAILURE(StartProgram({"LD_PRELOAD=" ZESTORY_E2E_STALL_LIBRARY, "ZESTORY_TEST_STALL_PATH=" + export_,
-                                          "ZESTORY_TEST_STALL_MS=400", "ASAN_OPTIONS=verify_asan_link_order=0"}));
-    std::string dialog;
-    switch (command) {
-    case SlowCommand::SaveRecipe:
-        ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+f", "r"}));
-        ASSERT_NO_FATAL_FAILURE(Await("Save Recipe Destination", dialog));
-        ASSERT_TRUE(desktop_->Type(export_ + "out/"));
-        std::filesystem::create_directories(export_ + "out");
-        ASSERT_TRUE(desktop_->Keys({"Return"}));
-        break;
-    case SlowCommand::LoadRecipe:
-        ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+f", "c"}));
-        ASSERT_NO_FATAL_FAILURE(Await("Load Recipe Source", dialog));
-        ASSERT_TRUE(desktop_->Type(export_));
-        ASSERT_TRUE(desktop_->Keys({"Return"}));
-        ASSERT_NO_FATAL_FAILURE(Await("Load Recipe Selection", dialog));
-        ASSERT_NO_FATAL_FAILURE(SelectAllAndOk(dialog, "LOADRCPLIST_D", IDC_LOADRCP_SELECT_ALL));
-        break;
-    case SlowCommand::PrintToFile:
-        ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+p"}));
-        ASSERT_NO_FATAL_FAILURE(Await("Print Recipe", dialog));
-        ASSERT_TRUE(desktop_->Keys({"Down", "Tab"}));
-        ASSERT_TRUE(desktop_->Type(export_ + "printed.txt"));
-        ASSERT_TRUE(desktop_->Keys({"Return"}));
-        break;
-    }
-    ASSERT_NO_FATAL_FAILURE(AwaitClosed(dialog, "the command's dialog"));
+    const std::vector<Recipe>& exported = exported_;
+    ASSERT_NO_FATAL_FAILURE(StartSlowCommand(command));
     ASSERT_NO_FATAL_FAILURE(ClickMainWindow(kExitButton, kExitButton.cy / 2, 1));
     ASSERT_TRUE(desktop_->Keys({"alt+x"}));
     ASSERT_TRUE(desktop_->Keys({"alt+f", "l"}));
@@ -253,6 +267,22 @@ TEST_P(SlowCommandTest, InputWhileItWorksIsDropped) {
     ASSERT_NO_FATAL_FAILURE(StillAnswering());
     ASSERT_NO_FATAL_FAILURE(ExitProgram());
     EXPECT_EQ(StoreIn(data_), image_);
+}
+
+// A signal while such a command works: the command ends as it would, then the program ends through
+// Exit with status 0.
+TEST_P(SlowCommandTest, ASignalWhileItWorksEndsTheProgramAfterIt) {
+    const SlowCommand command = GetParam().command;
+    ASSERT_NO_FATAL_FAILURE(StartSlowCommand(command));
+    ASSERT_TRUE(program_.Signal(SIGTERM));
+    program_.Signal(SIGINT);
+    EXPECT_EQ(AwaitExit(), 0);
+    if (command == SlowCommand::LoadRecipe) image_[0].recipes.insert(image_[0].recipes.begin() + 1, exported_[0]);
+    EXPECT_EQ(StoreIn(data_), image_);
+    EXPECT_TRUE(TemporaryFilesIn(data_).empty());
+    if (command == SlowCommand::PrintToFile) {
+        EXPECT_NE(ReadText(export_ + "printed.txt").find("Garlic Bread"), std::string::npos);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, SlowCommandTest,

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -122,7 +123,14 @@ protected:
     // Starts the program without waiting for its main window (a start-up message may come first).
     void LaunchProgram(const Environment& extra = {}) {
         Environment env = ProgramEnvironment(screen_.Display(), runtime_);
-        env.insert(env.end(), extra.begin(), extra.end());
+        // An extra entry takes the place of one of the same name.
+        for (const std::string& entry : extra) {
+            const std::string name = entry.substr(0, entry.find('=') + 1);
+            env.erase(std::remove_if(env.begin(), env.end(),
+                                     [&](const std::string& e) { return e.rfind(name, 0) == 0; }),
+                      env.end());
+            env.push_back(entry);
+        }
         ASSERT_TRUE(program_.Start({ZESTORY_BINARY}, env, work_, root_ + "/zestory.log"));
     }
 
