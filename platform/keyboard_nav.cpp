@@ -81,6 +81,12 @@ protected:
                 return false;
             button->click();
             return true;
+        case Qt::Key_Escape:
+            // In a window with a dialog's keyboard that is not a dialog (a progress window), Escape
+            // is its Cancel, as in a dialog box.
+            if (qobject_cast<QDialog*>(widget->window()) != nullptr)
+                return false;
+            return container->DispatchCommand(IDCANCEL);
         default:
             return false;
         }

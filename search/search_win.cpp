@@ -163,6 +163,8 @@ void TSearchWin::SetupWindow() {
 const TResponseTable& TSearchWin::GetResponseTable() const {
     static const TResponseEntry entries[] = {
         EvCommand(IDC_PROGRESS_CANCEL, &TSearchWin::CmCancel),
+        // Escape.
+        EvCommand(IDCANCEL, &TSearchWin::CmCancel),
     };
     static const TResponseTable table(&TFrameWindow::GetResponseTable(), entries);
     return table;

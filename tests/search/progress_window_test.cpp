@@ -2,6 +2,8 @@
 // The progress window: the gauge's arithmetic, its picture pixel for pixel, and the window around it.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
@@ -99,13 +101,17 @@ TEST_F(ProgressWindowTest, WindowAndChildrenSitWhereDesigned) {
 }
 
 TEST_F(ProgressWindowTest, CancelClearsTheFlagAndClosesTheWindow) {
-    for (bool closeBox : {false, true}) {
+    enum class Way { Button, CloseBox, Escape };
+    for (Way way : {Way::Button, Way::CloseBox, Way::Escape}) {
         SetUp();
         ProgressRunning = 1;
-        if (closeBox)
+        if (way == Way::CloseBox)
             win->GetWidget()->close();
+        else if (way == Way::Escape)
+            QTest::keyClick(win->CancelButton->GetWidget(), Qt::Key_Escape);
         else
             win->CancelButton->Click();
+        const int closeBox = static_cast<int>(way);
         EXPECT_EQ(ProgressRunning, 0) << closeBox;
         EXPECT_FALSE(win->IsWindow()) << closeBox;
         // The operation's later steps and end do no harm to the destroyed window.
