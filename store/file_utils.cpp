@@ -63,6 +63,8 @@ void MakeIndexFileName(const char* name, char* out, const char* dir, const std::
 
     const std::string directory = dir ? std::string(dir) : Store().DataDir;
     std::set<std::string> taken = FoldedNamesIn(directory);
+    // The store's own index is never a category's file, wherever the name is made.
+    taken.insert(Folded(kCategoryIndexName));
     for (const std::string& fixed : reserved) taken.insert(Folded(fixed));
     // A data file left without its index would be truncated by the new category: count it as taken.
     auto isTaken = [&](const std::string& stem) {

@@ -164,6 +164,40 @@ TEST_F(RecipeEditorTest, EditFollowsWhatChanged) {
     }
 }
 
+// Texts from elsewhere may hold a lone CR or LF, which the editor's fields give back as CR LF. A text
+// the user did not change keeps its stored bytes when the other one is edited.
+struct LoneBreakCase {
+    const char* name;
+    int editedField;  // the field typed into
+    std::string typed;
+    std::string ingredients;  // stored afterwards
+    std::string directions;
+};
+
+TEST_F(RecipeEditorTest, AnUntouchedTextKeepsItsLoneLineBreaks) {
+    const SeedRecipe odd{"Odd soup", "2 eggs\nmilk\rsalt", "Whisk.\rRest.\nBake."};
+    const LoneBreakCase cases[] = {
+        {"ingredients edited", IDC_RECIPE_INGREDIENTS, "3 eggs", "3 eggs", odd.Directions},
+        {"directions edited", IDC_RECIPE_DIRECTIONS, "Stir.", odd.Ingredients, "Stir."},
+        {"directions typed back as shown", IDC_RECIPE_DIRECTIONS, "Whisk.\r\nRest.\r\nBake.", odd.Ingredients,
+         odd.Directions},
+    };
+    for (const LoneBreakCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reseed({{"Soups", {odd}}});
+        EditCurrent([&c](TDialog& d) {
+            TestScript::Type(d, c.editedField, c.typed.c_str());
+            TestScript::Click(d, IDOK);
+        });
+        const SeedRecipe stored = StoredRecipe(*Store().CurrentRecipe);
+        EXPECT_EQ(stored.Ingredients, c.ingredients);
+        EXPECT_EQ(stored.Directions, c.directions);
+        EXPECT_EQ(Store().CurrentRecipe->Rec.IngredientsLen, c.ingredients.size());
+        EXPECT_EQ(Store().CurrentRecipe->Rec.DirectionsLen, c.directions.size());
+        Exit();
+    }
+}
+
 TEST_F(RecipeEditorTest, NewTextsOfTheOnlyRecipeStartAtOffsetZero) {
     Seed({{"Soups", {kBean}}});
     Start();

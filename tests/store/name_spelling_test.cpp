@@ -27,6 +27,8 @@ struct SpellingCase {
     std::string utf8;
 };
 
+void PrintTo(const SpellingCase& c, std::ostream* os) { *os << c.what; }
+
 class SpellingTest : public ::testing::TestWithParam<SpellingCase> {};
 
 TEST_P(SpellingTest, BothWaysGiveTheSameCharacters) {
@@ -68,6 +70,8 @@ struct LookUpCase {
     std::string found;  // "" when none matches: the name as given
 };
 
+void PrintTo(const LookUpCase& c, std::ostream* os) { *os << c.what; }
+
 class LookUpTest : public StoreTest, public ::testing::WithParamInterface<LookUpCase> {};
 
 TEST_P(LookUpTest, ExactBytesThenUtf8ThenAnyCase) {
@@ -100,10 +104,10 @@ class Utf8OnlyMediumTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
-        SimulateUtf8OnlyMediumForTesting(true);
+        SimulateUtf8OnlyMediumForTesting(dir_);
     }
     void TearDown() override {
-        SimulateUtf8OnlyMediumForTesting(false);
+        SimulateUtf8OnlyMediumForTesting("");
         StoreTest::TearDown();
     }
 };
