@@ -8,7 +8,7 @@ packages=(
   fonts-liberation2
   xvfb xauth xdotool
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
-  mtools
+  mtools dosfstools
 )
 for option in "$@"; do
   case $option in
