@@ -93,10 +93,10 @@ int OpenRegular(const std::string& path, int flags, mode_t mode) {
     int fd = SysOpen(path, flags | O_NONBLOCK, mode);
     if (fd < 0) return -1;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const bool directory = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    const bool known = ::fstat(fd, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        errno = directory ? EISDIR : ENXIO;
+        errno = known && S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
         return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);

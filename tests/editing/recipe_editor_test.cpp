@@ -2,6 +2,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "editing/edit_recipe_dialog.h"
 #include "tests/editing/recipe_editor_test.h"
@@ -196,6 +198,21 @@ TEST_F(RecipeEditorTest, AnUntouchedTextKeepsItsLoneLineBreaks) {
         EXPECT_EQ(Store().CurrentRecipe->Rec.DirectionsLen, c.directions.size());
         Exit();
     }
+}
+
+// A pipe in place of the data file: the editor says it cannot read the texts instead of offering a
+// recipe without them, and does not wait for a writer.
+TEST_F(RecipeEditorTest, APipeInPlaceOfTheDataFileIsReportedWhenEditing) {
+    Reseed({{"Soups", {kBean}}});
+    std::filesystem::remove(DataPath("Soups.rcp"));
+    ASSERT_EQ(::mkfifo(DataPath("Soups.rcp").c_str(), 0600), 0);
+    script.ExpectMessage("Unable to read the recipe data file Soups.rcp", "Error", MB_ICONSTOP);
+    ::alarm(20);  // should the open wait for a writer after all, the test ends here instead of hanging
+    EditCurrent([](TDialog& d) {
+        EXPECT_EQ(FieldOf(d, IDC_RECIPE_TITLE), kBean.Title);
+        TestScript::Click(d, IDCANCEL);
+    });
+    ::alarm(0);
 }
 
 TEST_F(RecipeEditorTest, NewTextsOfTheOnlyRecipeStartAtOffsetZero) {
