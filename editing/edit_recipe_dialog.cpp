@@ -79,6 +79,8 @@ void DLG_EDITRECIPE::SetupWindow() {
             if (!path.empty() && FileExists(path)) {
                 const std::string text = "Unable to read the recipe data file " + FieldText(category->Rec.DataFile);
                 ShowStop(this, text.c_str());
+                // Nothing may be stored over texts the user could not see: OK closes as Cancel does.
+                TextsUnreadable = true;
             }
         }
         StoredIngredients.assign(Ingredients.get(), ::strnlen(Ingredients.get(), kIngredientsBufferSize));
@@ -105,7 +107,7 @@ void DLG_EDITRECIPE::EvTitleChange() { *Changes |= TitleChanged; }
 void DLG_EDITRECIPE::EvTextChange() { *Changes |= TextChanged; }
 
 void DLG_EDITRECIPE::CmOk() {
-    if (!Ingredients || !Directions) {
+    if (!Ingredients || !Directions || TextsUnreadable) {
         CloseWindow(IDCANCEL);
         return;
     }

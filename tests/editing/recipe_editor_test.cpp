@@ -208,11 +208,18 @@ TEST_F(RecipeEditorTest, APipeInPlaceOfTheDataFileIsReportedWhenEditing) {
     ASSERT_EQ(::mkfifo(DataPath("Soups.rcp").c_str(), 0600), 0);
     script.ExpectMessage("Unable to read the recipe data file Soups.rcp", "Error", MB_ICONSTOP);
     ::alarm(20);  // should the open wait for a writer after all, the test ends here instead of hanging
+    const std::vector<char> indexBefore = Index();
     EditCurrent([](TDialog& d) {
         EXPECT_EQ(FieldOf(d, IDC_RECIPE_TITLE), kBean.Title);
-        TestScript::Click(d, IDCANCEL);
+        TestScript::Type(d, IDC_RECIPE_TITLE, "White bean soup");
+        TestScript::Click(d, IDOK);
+        EXPECT_FALSE(d.IsRunning());
     });
     ::alarm(0);
+    // OK stored nothing over the texts nobody could see.
+    EXPECT_EQ(RecipeEntries(), (std::vector<std::string>{kBean.Title}));
+    EXPECT_EQ(Store().RecipesChanged, 0);
+    EXPECT_EQ(Index(), indexBefore);
 }
 
 TEST_F(RecipeEditorTest, NewTextsOfTheOnlyRecipeStartAtOffsetZero) {
