@@ -30,7 +30,7 @@ std::set<std::string> FoldedNamesIn(const std::string& dir) {
     while (dirent* e = ::readdir(d)) {
         names.insert(Folded(e->d_name));
         // A name the medium holds in UTF-8 is taken in the Windows-1252 spelling a record gives it too.
-        names.insert(FoldedRecordSpelling(e->d_name));
+        if (HasNonAscii(e->d_name)) names.insert(FoldedRecordSpelling(e->d_name));
     }
     ::closedir(d);
     return names;

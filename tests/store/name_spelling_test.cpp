@@ -170,6 +170,13 @@ TEST_F(Utf8OnlyMediumTest, ACategoryWithAnAccentedNameIsAddedCompactedAndReadBac
     EXPECT_EQ(ReopenStore(dir_, problems), (StoreImage{{"Cr\xea" "pes & Desserts", {recipes[1]}}}));
     EXPECT_EQ(problems, std::vector<std::string>{});
     EXPECT_EQ(FieldText(Store().CategoryList->Rec.IndexFile), kCrepesCp1252 + ".idx");
+
+    // Leftovers of interrupted writes under their UTF-8 names are found and cleared as well.
+    WriteText(kCrepesUtf8 + ".new", "half an index");
+    WriteText(kCrepesUtf8 + ".tmp", "half a data file");
+    problems.clear();
+    EXPECT_EQ(ReopenStore(dir_, problems), (StoreImage{{"Cr\xea" "pes & Desserts", {recipes[1]}}}));
+    EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
 TEST_F(Utf8OnlyMediumTest, ANameTakenInUtf8IsTakenForANewCategory) {
