@@ -330,6 +330,42 @@ TEST_F(MainPathTest, RecipeAddedViewedSearchedPrintedMovedAndFoundAfterRestart) 
     }
 }
 
+// Another installation's compaction cut short between deleting Soups.rcp and renaming Soups.tmp, whose
+// copy does not hold the last recipe whole: the start names Soups and keeps both files; Soups cannot
+// be opened, and afterwards Pies, which reads fine, allows adding a recipe again.
+TEST_F(MainPathTest, ACategoryLeftByAnotherInstallationsCrashIsNamedAndKeptWhileTheOthersWork) {
+    const Recipe applePie{"Apple Pie", "4 apples\r\n", "Bake."};
+    WriteStoreFiles(data_, {{"Pies", {applePie}}, {kCategory, {kLeekSoup}}});
+    const Bytes index = ReadFileBytes(data_ + "/Soups.idx");
+    Bytes copy = ReadFileBytes(data_ + "/Soups.rcp");
+    copy.pop_back();
+    std::filesystem::remove(data_ + "/Soups.rcp");
+    WriteFileBytes(data_ + "/Soups.tmp", copy);
+
+    ASSERT_TRUE(program_.Start({ZESTORY_BINARY}, ProgramEnvironment(screen_.Display(), runtime_), work_,
+                               root_ + "/zestory.log"));
+    ASSERT_NO_FATAL_FAILURE(Acknowledge("Error"));  // the start names the category it cannot open
+    main_ = desktop_->WaitForWindow(kMainCaption);
+    ASSERT_FALSE(main_.empty()) << "the main window did not appear";
+
+    constexpr ClientRect kCategoryList{20, 36, 460, 112};
+    ASSERT_TRUE(desktop_->Focus(main_));
+    ASSERT_NO_FATAL_FAILURE(ClickMainWindow(kCategoryList, kFirstRowMiddle, 1));  // Pies, as selected
+    ASSERT_TRUE(desktop_->Keys({"Down"}));                                        // Soups
+    ASSERT_NO_FATAL_FAILURE(Acknowledge("Error"));  // "Unable to open Recipe Index File"
+    ASSERT_NO_FATAL_FAILURE(OnMainWindow({"Up"}));  // back to Pies
+    ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+i"}));  // "Add Rec&ipe"
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(Await("Add Recipe", editor));
+    ASSERT_TRUE(desktop_->Keys({"Escape"}));
+    ASSERT_NO_FATAL_FAILURE(AwaitClosed(editor, "Add Recipe"));
+    ASSERT_NO_FATAL_FAILURE(ExitProgram());
+
+    EXPECT_FALSE(std::filesystem::exists(data_ + "/Soups.rcp"));
+    EXPECT_EQ(ReadFileBytes(data_ + "/Soups.tmp"), copy);
+    EXPECT_EQ(ReadFileBytes(data_ + "/Soups.idx"), index);
+}
+
 }  // namespace
 
 // Without the virtual screen or the input tool the test cannot run: it reports itself skipped.
