@@ -366,6 +366,31 @@ TEST_F(MainPathTest, ACategoryLeftByAnotherInstallationsCrashIsNamedAndKeptWhile
     EXPECT_EQ(ReadFileBytes(data_ + "/Soups.idx"), index);
 }
 
+// A pipe in place of a data file: View Recipe and Save Category say so at once instead of waiting for
+// a writer, and Exit still ends the program.
+TEST_F(MainPathTest, APipeInPlaceOfADataFileNeverLeavesTheProgramWaiting) {
+    WriteStoreFiles(data_, {{kCategory, {kLeekSoup}}});
+    std::filesystem::remove(data_ + "/Soups.rcp");
+    ASSERT_EQ(mkfifo((data_ + "/Soups.rcp").c_str(), 0600), 0);
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+
+    ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+v"}));  // "&View Recipe"
+    ASSERT_NO_FATAL_FAILURE(Acknowledge("Error"));    // the data file cannot be read
+    std::string view;
+    ASSERT_NO_FATAL_FAILURE(Await("View Recipe", view));
+    ASSERT_TRUE(desktop_->Keys({"Escape"}));
+    ASSERT_NO_FATAL_FAILURE(AwaitClosed(view, "View Recipe"));
+
+    ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+f", "s"}));  // "&File" > "&Save Category"
+    std::string save;
+    ASSERT_NO_FATAL_FAILURE(Await("Save Category", save));
+    ASSERT_TRUE(desktop_->Type(export_));
+    ASSERT_NO_FATAL_FAILURE(SelectAllAndOk(save, "SAVECAT_D", IDC_SAVECAT_SELECT_ALL));
+    ASSERT_NO_FATAL_FAILURE(Acknowledge("Error"));  // "Unable to Copy Data File", naming the pipe
+    ASSERT_NO_FATAL_FAILURE(ExitProgram());
+    EXPECT_FALSE(std::filesystem::exists(export_ + "Soups.idx"));
+}
+
 }  // namespace
 
 // Without the virtual screen or the input tool the test cannot run: it reports itself skipped.
