@@ -73,8 +73,17 @@ void DLG_EDITRECIPE::SetupWindow() {
     if (Mode == kEditRecipeEdit) {
         SetCaption("Edit Recipe");
         SetItemText(IDC_RECIPE_TITLE, FieldText(Rec->Title).c_str());
-        // A data file that does not open leaves the texts empty, without a message.
-        if (category) ReadTextBlock(category->Rec.DataFile, *Rec, Ingredients.get(), Directions.get());
+        // A data file that is not there leaves the texts empty, without a message; one that is there
+        // but cannot be read (a pipe or device in its place, a failing read) is said so, naming it.
+        if (category && !ReadTextBlock(category->Rec.DataFile, *Rec, Ingredients.get(), Directions.get())) {
+            const std::string path = StorePath(FieldText(category->Rec.DataFile));
+            if (!path.empty() && FileExists(path)) {
+                const std::string text = "Unable to read the recipe data file " + FieldText(category->Rec.DataFile);
+                ShowStop(this, text.c_str());
+                // Nothing may be stored over texts the user could not see: OK closes as Cancel does.
+                TextsUnreadable = true;
+            }
+        }
         StoredIngredients.assign(Ingredients.get(), ::strnlen(Ingredients.get(), kIngredientsBufferSize));
         StoredDirections.assign(Directions.get(), ::strnlen(Directions.get(), kDirectionsBufferSize));
         SetItemText(IDC_RECIPE_INGREDIENTS, Ingredients.get());
@@ -99,7 +108,7 @@ void DLG_EDITRECIPE::EvTitleChange() { *Changes |= TitleChanged; }
 void DLG_EDITRECIPE::EvTextChange() { *Changes |= TextChanged; }
 
 void DLG_EDITRECIPE::CmOk() {
-    if (!Ingredients || !Directions) {
+    if (!Ingredients || !Directions || TextsUnreadable) {
         CloseWindow(IDCANCEL);
         return;
     }

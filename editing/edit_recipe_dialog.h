@@ -24,7 +24,8 @@ public:
 
     void SetupWindow() override;
     bool CanClose() override;
-    // Without its text buffers (they could not be had) the editor can only be left as if cancelled.
+    // Without its text buffers (they could not be had), or with texts that could not be read, the
+    // editor can only be left as if cancelled.
     void CmOk() override;
 
     void EvTitleChange();
@@ -50,6 +51,7 @@ private:
     std::string ShownDirections;
     std::unique_ptr<char[]> Ingredients;  // kIngredientsBufferSize bytes, from the set-up on
     std::unique_ptr<char[]> Directions;   // kDirectionsBufferSize bytes
+    bool TextsUnreadable = false;  // edit mode: the data file is there but its texts could not be read
     int Mode;
     RecipeRec* Rec;
     std::uint16_t* Changes;

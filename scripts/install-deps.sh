@@ -9,7 +9,7 @@ packages=(
   fonts-liberation2
   xvfb xauth xdotool
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
-  mtools
+  mtools dosfstools
   lintian appstream
 )
 for option in "$@"; do

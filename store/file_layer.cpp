@@ -27,11 +27,13 @@ std::map<std::string, Snapshot> g_unsynced;
 struct PendingRename { std::string from, to; std::optional<Snapshot> replaced; };
 std::vector<PendingRename> g_unsynced_renames;
 
-bool g_utf8OnlyMedium = false;
+std::string g_utf8OnlyMedium;
 
 bool MediumRefuses(const std::string& path) {
-    if (!g_utf8OnlyMedium) return false;
+    if (g_utf8OnlyMedium.empty()) return false;
     const auto slash = path.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    if (dir != g_utf8OnlyMedium) return false;
     return !IsValidUtf8(path.substr(slash == std::string::npos ? 0 : slash + 1));
 }
 
@@ -92,10 +94,10 @@ int OpenRegular(const std::string& path, int flags, mode_t mode) {
     int fd = SysOpen(path, flags | O_NONBLOCK, mode);
     if (fd < 0) return -1;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const bool directory = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    const bool known = ::fstat(fd, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        errno = directory ? EISDIR : ENXIO;
+        errno = known && S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
         return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -187,7 +189,9 @@ void SetFaultPlan(FaultPlan plan) {
 
 void ClearFaultPlan() { SetFaultPlan({}); }
 
-void SimulateUtf8OnlyMediumForTesting(bool on) { g_utf8OnlyMedium = on; }
+void SimulateUtf8OnlyMediumForTesting(const std::string& dir) {
+    g_utf8OnlyMedium = dir.size() > 1 && dir.back() == '/' ? dir.substr(0, dir.size() - 1) : dir;
+}
 
 int LookUpExactName(const std::string& path, struct stat& st, bool followLinks) {
     return SysStat(path, st, followLinks) == 0 ? 0 : errno;

@@ -62,10 +62,10 @@ std::string DirectoryOf(const std::string& path);
 struct stat;
 int LookUpExactName(const std::string& path, struct stat& st, bool followLinks = true);
 
-// Test seam: the medium takes only UTF-8 names, as a FAT medium mounted with iocharset=utf8 does. A
-// name whose bytes are not UTF-8 is never found there (ENOENT), and creating a file under it or
-// renaming a file to it fails with EINVAL.
-void SimulateUtf8OnlyMediumForTesting(bool on);
+// Test seam: the directory `dir` lies on a medium that takes only UTF-8 names, as a FAT medium mounted
+// with iocharset=utf8 does. A name there whose bytes are not UTF-8 is never found (ENOENT), and
+// creating a file under it or renaming a file to it fails with EINVAL. An empty `dir` ends it.
+void SimulateUtf8OnlyMediumForTesting(const std::string& dir);
 
 // Test seam: what happens at the Nth counted operation (1-based).
 enum class FaultMode {

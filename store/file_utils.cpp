@@ -31,7 +31,7 @@ std::set<std::string> FoldedNamesIn(const std::string& dir) {
     while (dirent* e = ::readdir(d)) {
         names.insert(Folded(e->d_name));
         // A name the medium holds in UTF-8 is taken in the Windows-1252 spelling a record gives it too.
-        names.insert(FoldedRecordSpelling(e->d_name));
+        if (HasNonAscii(e->d_name)) names.insert(FoldedRecordSpelling(e->d_name));
     }
     ::closedir(d);
     return names;
@@ -64,6 +64,8 @@ void MakeIndexFileName(const char* name, char* out, const char* dir, const std::
 
     const std::string directory = dir ? std::string(dir) : Store().DataDir;
     std::set<std::string> taken = FoldedNamesIn(directory);
+    // The store's own index is never a category's file, wherever the name is made.
+    taken.insert(Folded(kCategoryIndexName));
     for (const std::string& fixed : reserved) taken.insert(Folded(fixed));
     // A data file left without its index would be truncated by the new category: count it as taken.
     auto isTaken = [&](const std::string& stem) {

@@ -125,7 +125,7 @@ LeftoverFiles::LeftoverFiles() {
     while (dirent* e = ::readdir(d))
         if (HasTemporaryExtension(e->d_name)) {
             folded_.insert(FoldedName(e->d_name));
-            folded_.insert(FoldedRecordSpelling(e->d_name));
+            if (HasNonAscii(e->d_name)) folded_.insert(FoldedRecordSpelling(e->d_name));
         }
     ::closedir(d);
 }

@@ -2,6 +2,8 @@
 #include <QDir>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/start_dir.h"
 #include "tests/support/main_window_fixture.h"
@@ -204,6 +206,24 @@ TEST_F(StartupTest, ExitAfterRunningOutOfMemoryKeepsACutCategoryIndex) {
     for (int id : kAllControls) EXPECT_EQ(ControlEnabled(id), id == IDC_EXIT) << id;
     Exit();
     EXPECT_EQ(ReadFile(DataPath("category.idx")), bytes);
+}
+
+// Pipes put in place of the store's files while the program runs: Exit writes back without waiting
+// for a reader, replacing them with whole files.
+TEST_F(StartupTest, ExitReplacesPipesInPlaceOfTheStoreFilesWithoutWaiting) {
+    Seed({{"Soups", {{"Leek Soup", "2 leeks\r\n", "Simmer."}}}});
+    Start();
+    for (const char* name : {"Soups.idx", "category.idx"}) {
+        std::filesystem::remove(DataPath(name));
+        ASSERT_EQ(::mkfifo(DataPath(name).c_str(), 0600), 0) << name;
+    }
+    Store().RecipesChanged = 1;
+    Store().CategoriesChanged = 1;
+    ::alarm(20);  // should a write-back wait after all, the test ends here instead of hanging
+    Exit();
+    ::alarm(0);
+    EXPECT_EQ(ReadFile(DataPath("Soups.idx")).size(), 128u);
+    EXPECT_EQ(ReadFile(DataPath("category.idx")).size(), 2u + 154u);
 }
 
 TEST_F(StartupTest, CategoryWithoutRecipesOpensNoIndexFile) {

@@ -10,6 +10,7 @@ namespace {
 const std::string kCannotSave = "Unable to save the recipe";
 const std::string kCannotWriteIndex = "Unable to write the Category Index.";
 const std::string kCannotReadIndex = "Unable to open Recipe Index File";
+const std::string kCannotReadTexts = "Unable to read the recipe data file Soups.rcp";
 
 void NameDialog(ScriptedRunner& r, const char* name) {
     r.ExpectDialog("EDITCATNAME_D", [name](TDialog& d) {
@@ -76,8 +77,10 @@ std::vector<const Scenario*> EditingScenarios() {
              });
          },
      .after = {kPies, {"Soups", {R(kLeek), {"White bean soup", "white beans", kBean.Directions}}}},
-     // Texts that could not be read show empty (without a message); the check then refuses the empty field.
-     .messages = {{kCannotSave, Leaves::Before}, {"Directions must be entered", Leaves::Before}}},
+     // Texts that could not be read are reported, and the editor then stores nothing.
+     .messages = {{kCannotSave, Leaves::Before},
+                  {kCannotReadTexts, Leaves::Before},
+                  {"Directions must be entered", Leaves::Before}}},
     {.name = "EditRecipeTitle",
      .command = IDC_EDIT_RECIPE,
      .expect =
@@ -85,7 +88,7 @@ std::vector<const Scenario*> EditingScenarios() {
              EditorDialog(r, [](TDialog& d) { TestScript::Type(d, IDC_RECIPE_TITLE, "White bean soup"); });
          },
      .after = {kPies, {"Soups", {R(kLeek), {"White bean soup", kBean.Ingredients, kBean.Directions}}}},
-     .messages = {{kCannotSave, Leaves::Before}}},
+     .messages = {{kCannotSave, Leaves::Before}, {kCannotReadTexts, Leaves::Before}}},
     {.name = "DeleteRecipe",
      .command = IDC_DELETE_RECIPE,
      .expect =

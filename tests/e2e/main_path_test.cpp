@@ -113,5 +113,66 @@ TEST_F(MainPathTest, RecipeAddedViewedSearchedPrintedMovedAndFoundAfterRestart) 
     }
 }
 
+// Another installation's compaction cut short between deleting Soups.rcp and renaming Soups.tmp, whose
+// copy does not hold the last recipe whole: the start names Soups and keeps both files; Soups cannot
+// be opened, and afterwards Pies, which reads fine, allows adding a recipe again.
+TEST_F(MainPathTest, ACategoryLeftByAnotherInstallationsCrashIsNamedAndKeptWhileTheOthersWork) {
+    const Recipe applePie{"Apple Pie", "4 apples\r\n", "Bake."};
+    WriteStoreFiles(data_, {{"Pies", {applePie}}, {kCategory, {kLeekSoup}}});
+    const Bytes index = ReadFileBytes(data_ + "/Soups.idx");
+    Bytes copy = ReadFileBytes(data_ + "/Soups.rcp");
+    copy.pop_back();
+    std::filesystem::remove(data_ + "/Soups.rcp");
+    WriteFileBytes(data_ + "/Soups.tmp", copy);
+
+    ASSERT_TRUE(program_.Start({ZESTORY_BINARY}, ProgramEnvironment(screen_.Display(), runtime_), work_,
+                               root_ + "/zestory.log"));
+    ASSERT_NO_FATAL_FAILURE(Acknowledge("Error"));  // the start names the category it cannot open
+    main_ = desktop_->WaitForWindow(kMainCaption);
+    ASSERT_FALSE(main_.empty()) << "the main window did not appear";
+
+    constexpr ClientRect kCategoryList{20, 36, 460, 112};
+    ASSERT_TRUE(desktop_->Focus(main_));
+    ASSERT_NO_FATAL_FAILURE(ClickMainWindow(kCategoryList, kFirstRowMiddle, 1));  // Pies, as selected
+    ASSERT_TRUE(desktop_->Keys({"Down"}));                                        // Soups
+    ASSERT_NO_FATAL_FAILURE(Acknowledge("Error"));  // "Unable to open Recipe Index File"
+    ASSERT_NO_FATAL_FAILURE(OnMainWindow({"Up"}));  // back to Pies
+    ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+i"}));  // "Add Rec&ipe"
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(Await("Add Recipe", editor));
+    ASSERT_TRUE(desktop_->Keys({"Escape"}));
+    ASSERT_NO_FATAL_FAILURE(AwaitClosed(editor, "Add Recipe"));
+    ASSERT_NO_FATAL_FAILURE(ExitProgram());
+
+    EXPECT_FALSE(std::filesystem::exists(data_ + "/Soups.rcp"));
+    EXPECT_EQ(ReadFileBytes(data_ + "/Soups.tmp"), copy);
+    EXPECT_EQ(ReadFileBytes(data_ + "/Soups.idx"), index);
+}
+
+// A pipe in place of a data file: View Recipe and Save Category say so at once instead of waiting for
+// a writer, and Exit still ends the program.
+TEST_F(MainPathTest, APipeInPlaceOfADataFileNeverLeavesTheProgramWaiting) {
+    WriteStoreFiles(data_, {{kCategory, {kLeekSoup}}});
+    std::filesystem::remove(data_ + "/Soups.rcp");
+    ASSERT_EQ(mkfifo((data_ + "/Soups.rcp").c_str(), 0600), 0);
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+
+    ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+v"}));  // "&View Recipe"
+    ASSERT_NO_FATAL_FAILURE(Acknowledge("Error"));    // the data file cannot be read
+    std::string view;
+    ASSERT_NO_FATAL_FAILURE(Await("View Recipe", view));
+    ASSERT_TRUE(desktop_->Keys({"Escape"}));
+    ASSERT_NO_FATAL_FAILURE(AwaitClosed(view, "View Recipe"));
+
+    ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+f", "s"}));  // "&File" > "&Save Category"
+    std::string save;
+    ASSERT_NO_FATAL_FAILURE(Await("Save Category", save));
+    ASSERT_TRUE(desktop_->Type(export_));
+    ASSERT_NO_FATAL_FAILURE(SelectAllAndOk(save, "SAVECAT_D", IDC_SAVECAT_SELECT_ALL));
+    ASSERT_NO_FATAL_FAILURE(Acknowledge("Error"));  // "Unable to Copy Data File", naming the pipe
+    ASSERT_NO_FATAL_FAILURE(ExitProgram());
+    EXPECT_FALSE(std::filesystem::exists(export_ + "Soups.idx"));
+}
+
 }  // namespace
 

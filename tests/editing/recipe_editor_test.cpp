@@ -3,6 +3,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "editing/edit_recipe_dialog.h"
 #include "tests/editing/recipe_editor_test.h"
@@ -163,6 +165,62 @@ TEST_F(RecipeEditorTest, EditFollowsWhatChanged) {
         }
         Exit();
     }
+}
+
+// Texts from elsewhere may hold a lone CR or LF, which the editor's fields give back as CR LF. A text
+// the user did not change keeps its stored bytes when the other one is edited.
+struct LoneBreakCase {
+    const char* name;
+    int editedField;  // the field typed into
+    std::string typed;
+    std::string ingredients;  // stored afterwards
+    std::string directions;
+};
+
+TEST_F(RecipeEditorTest, AnUntouchedTextKeepsItsLoneLineBreaks) {
+    const SeedRecipe odd{"Odd soup", "2 eggs\nmilk\rsalt", "Whisk.\rRest.\nBake."};
+    const LoneBreakCase cases[] = {
+        {"ingredients edited", IDC_RECIPE_INGREDIENTS, "3 eggs", "3 eggs", odd.Directions},
+        {"directions edited", IDC_RECIPE_DIRECTIONS, "Stir.", odd.Ingredients, "Stir."},
+        {"directions typed back as shown", IDC_RECIPE_DIRECTIONS, "Whisk.\r\nRest.\r\nBake.", odd.Ingredients,
+         odd.Directions},
+    };
+    for (const LoneBreakCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reseed({{"Soups", {odd}}});
+        EditCurrent([&c](TDialog& d) {
+            TestScript::Type(d, c.editedField, c.typed.c_str());
+            TestScript::Click(d, IDOK);
+        });
+        const SeedRecipe stored = StoredRecipe(*Store().CurrentRecipe);
+        EXPECT_EQ(stored.Ingredients, c.ingredients);
+        EXPECT_EQ(stored.Directions, c.directions);
+        EXPECT_EQ(Store().CurrentRecipe->Rec.IngredientsLen, c.ingredients.size());
+        EXPECT_EQ(Store().CurrentRecipe->Rec.DirectionsLen, c.directions.size());
+        Exit();
+    }
+}
+
+// A pipe in place of the data file: the editor says it cannot read the texts instead of offering a
+// recipe without them, and does not wait for a writer.
+TEST_F(RecipeEditorTest, APipeInPlaceOfTheDataFileIsReportedWhenEditing) {
+    Reseed({{"Soups", {kBean}}});
+    std::filesystem::remove(DataPath("Soups.rcp"));
+    ASSERT_EQ(::mkfifo(DataPath("Soups.rcp").c_str(), 0600), 0);
+    script.ExpectMessage("Unable to read the recipe data file Soups.rcp", "Error", MB_ICONSTOP);
+    ::alarm(20);  // should the open wait for a writer after all, the test ends here instead of hanging
+    const std::vector<char> indexBefore = Index();
+    EditCurrent([](TDialog& d) {
+        EXPECT_EQ(FieldOf(d, IDC_RECIPE_TITLE), kBean.Title);
+        TestScript::Type(d, IDC_RECIPE_TITLE, "White bean soup");
+        TestScript::Click(d, IDOK);
+        EXPECT_FALSE(d.IsRunning());
+    });
+    ::alarm(0);
+    // OK stored nothing over the texts nobody could see.
+    EXPECT_EQ(RecipeEntries(), (std::vector<std::string>{kBean.Title}));
+    EXPECT_EQ(Store().RecipesChanged, 0);
+    EXPECT_EQ(Index(), indexBefore);
 }
 
 TEST_F(RecipeEditorTest, NewTextsOfTheOnlyRecipeStartAtOffsetZero) {

@@ -2,6 +2,8 @@
 // "Load Recipe From Text File" through the real editor and path dialog.
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <optional>
 
 #include "platform/host_paths.h"
@@ -108,6 +110,18 @@ TEST_F(RecipeTextFileTest, AMissingFileIsReportedAndTheFieldsStay) {
     const std::string floppy = "A:\\recipe.txt";
     EXPECT_EQ(LoadInAddRecipe(floppy, "Unable to open text file " + floppy + " for reading"), kTyped);
     SetRemovableMediaDirForTesting(QString());
+}
+
+// A pipe or a device typed as the text file is refused at once, naming it, instead of waiting for data.
+TEST_F(RecipeTextFileTest, APipeOrDeviceIsRefusedWithoutWaiting) {
+    const std::string pipe = StartDir() + "/recipe.fifo";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ::alarm(20);  // should the open wait for a writer after all, the test ends here instead of hanging
+    for (const std::string& typed : {pipe, std::string("/dev/zero")}) {
+        SCOPED_TRACE(typed);
+        EXPECT_EQ(LoadInAddRecipe(typed, "Unable to open text file " + typed + " for reading"), kTyped);
+    }
+    ::alarm(0);
 }
 
 TEST_F(RecipeTextFileTest, LoadedTextsAreStoredByEditRecipe) {

@@ -2,6 +2,8 @@
 // View Recipe: the current recipe or a search hit, read-only, and its Print button.
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "editing/view_recipe_dialog.h"
 #include "search/search_hit.h"
@@ -89,6 +91,23 @@ TEST_F(ViewRecipeTest, MissingDataFileShowsTitleAndCategoryOnly) {
     });
     Command(IDC_VIEW_RECIPE);
     EXPECT_TRUE(script.Messages().empty());
+}
+
+// A pipe in place of the data file is there but cannot be read: the view says so, naming the file,
+// instead of showing a recipe without texts, and does not wait for a writer.
+TEST_F(ViewRecipeTest, APipeInPlaceOfTheDataFileIsReportedWithoutWaiting) {
+    const std::string dataFile = FieldText(Store().CurrentCategory->Rec.DataFile);
+    std::filesystem::remove(DataPath(dataFile));
+    ASSERT_EQ(::mkfifo(DataPath(dataFile).c_str(), 0600), 0);
+    script.ExpectMessage("Unable to read the recipe data file " + dataFile, "Error", MB_ICONSTOP);
+    script.ExpectDialog("VIEWRECIPE_D", [](TDialog& d) {
+        EXPECT_EQ(TextOf(d, IDC_VIEW_TITLE), "Onion Soup");
+        EXPECT_EQ(TextOf(d, IDC_VIEW_INGREDIENTS), "");
+        TestScript::Click(d, IDOK);
+    });
+    ::alarm(20);  // should the open wait for a writer after all, the test ends here instead of hanging
+    Command(IDC_VIEW_RECIPE);
+    ::alarm(0);
 }
 
 // Answers the View dialog's message the way a search results dialog does, counting it.

@@ -27,6 +27,8 @@ struct SpellingCase {
     std::string utf8;
 };
 
+void PrintTo(const SpellingCase& c, std::ostream* os) { *os << c.what; }
+
 class SpellingTest : public ::testing::TestWithParam<SpellingCase> {};
 
 TEST_P(SpellingTest, BothWaysGiveTheSameCharacters) {
@@ -68,6 +70,8 @@ struct LookUpCase {
     std::string found;  // "" when none matches: the name as given
 };
 
+void PrintTo(const LookUpCase& c, std::ostream* os) { *os << c.what; }
+
 class LookUpTest : public StoreTest, public ::testing::WithParamInterface<LookUpCase> {};
 
 TEST_P(LookUpTest, ExactBytesThenUtf8ThenAnyCase) {
@@ -100,10 +104,10 @@ class Utf8OnlyMediumTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
-        SimulateUtf8OnlyMediumForTesting(true);
+        SimulateUtf8OnlyMediumForTesting(dir_);
     }
     void TearDown() override {
-        SimulateUtf8OnlyMediumForTesting(false);
+        SimulateUtf8OnlyMediumForTesting("");
         StoreTest::TearDown();
     }
 };
@@ -166,6 +170,13 @@ TEST_F(Utf8OnlyMediumTest, ACategoryWithAnAccentedNameIsAddedCompactedAndReadBac
     EXPECT_EQ(ReopenStore(dir_, problems), (StoreImage{{"Cr\xea" "pes & Desserts", {recipes[1]}}}));
     EXPECT_EQ(problems, std::vector<std::string>{});
     EXPECT_EQ(FieldText(Store().CategoryList->Rec.IndexFile), kCrepesCp1252 + ".idx");
+
+    // Leftovers of interrupted writes under their UTF-8 names are found and cleared as well.
+    WriteText(kCrepesUtf8 + ".new", "half an index");
+    WriteText(kCrepesUtf8 + ".tmp", "half a data file");
+    problems.clear();
+    EXPECT_EQ(ReopenStore(dir_, problems), (StoreImage{{"Cr\xea" "pes & Desserts", {recipes[1]}}}));
+    EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
 TEST_F(Utf8OnlyMediumTest, ANameTakenInUtf8IsTakenForANewCategory) {

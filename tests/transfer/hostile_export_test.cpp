@@ -20,6 +20,8 @@ struct HostileName {
     const char* problem;  // why, naming the file
 };
 
+void PrintTo(const HostileName& c, std::ostream* os) { *os << c.what; }
+
 class HostileNameTest : public TransferTest, public ::testing::WithParamInterface<HostileName> {};
 
 TEST_P(HostileNameTest, RecordNamingAnythingButAPlainFileThereIsRefused) {
