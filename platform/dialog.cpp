@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "platform/face_palette.h"
 #include "platform/ansi.h"
 #include "platform/button.h"
 #include "platform/edit.h"
@@ -101,10 +102,7 @@ QWidget* TDialog::CreateWidget(QWidget* parentWidget) {
     auto* dialog = new DialogWidget(parentWidget ? parentWidget->window() : nullptr, FlagsFor(Attr.Style));
     dialog->setFont(TemplateFont(Template->FontFace, Template->FontPoints));
     BaseUnits = BaseUnitsOf(dialog->font());
-    QPalette palette = dialog->palette();
-    palette.setColor(QPalette::Window, kDialogFace);
-    palette.setColor(QPalette::Button, kDialogFace);
-    dialog->setPalette(palette);
+    SetFace(dialog, kDialogFace);
     dialog->setAutoFillBackground(true);
     MakeTemplateControls();
     return dialog;

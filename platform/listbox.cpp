@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/face_palette.h"
 #include "platform/ansi.h"
 #include "platform/dialog_units.h"
 
@@ -200,14 +201,36 @@ public:
     std::vector<int> StopsDlu;  // empty: every kDefaultTabStop; one: every that many
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        PaintEntry(painter, option, index);
+        if (option.state & QStyle::State_HasFocus)
+            PaintFocusMark(painter, option);
+    }
+
+    // The old lists' dotted frame round the focused entry, drawn whatever the style, so keyboard use
+    // always shows where it is; in the colour that reads on the entry's own background.
+    static void PaintFocusMark(QPainter* painter, const QStyleOptionViewItem& option) {
+        const bool selected = (option.state & QStyle::State_Selected) != 0;
+        const QColor behind = option.palette.color(QPalette::Normal, selected ? QPalette::Highlight : QPalette::Base);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(QPen(TextColourOn(behind), 1, Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+
+    void PaintEntry(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
         const QString text = index.data(Qt::DisplayRole).toString();
         if (!text.contains(QLatin1Char('\t'))) {
-            QStyledItemDelegate::paint(painter, option, index);
+            QStyleOptionViewItem plain = option;
+            plain.state &= ~QStyle::State_HasFocus;  // our own mark instead of the style's
+            QStyledItemDelegate::paint(painter, plain, index);
             return;
         }
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
         opt.text.clear();
+        opt.state &= ~QStyle::State_HasFocus;
         const QWidget* widget = option.widget;
         QStyle* style = widget ? widget->style() : nullptr;
         if (style)
@@ -367,10 +390,8 @@ void TListBox::ApplyCtlColor(const TCtlColor& colours) {
     if (!fill)
         return;
     QWidget* widget = GetWidget();
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, *fill);
-    palette.setColor(QPalette::Window, *fill);
-    widget->setPalette(palette);
+    // The list's own field takes the face colour, as its parent asked.
+    SetFace(widget, *fill, *fill);
 }
 
 int TListBox::AddString(const char* text) {

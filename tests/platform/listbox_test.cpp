@@ -7,6 +7,8 @@
 
 #include <QImage>
 #include <QListView>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <algorithm>
 #include <cstdint>
@@ -231,6 +233,36 @@ TEST(ListBox, ATitleTooLongForTheListShowsWholeInATooltip) {
     EXPECT_EQ(tipAt(0), QString());
     EXPECT_EQ(tipAt(1), QString::fromStdString(longTitle));
     QToolTip::hideText();
+}
+
+// The focused entry carries a visible mark, whatever the style draws, selected or not.
+TEST(ListBox, TheFocusedEntryShowsAFocusMark) {
+    ListHost host;
+    host.Single->AddString("Leek soup");
+    auto* view = static_cast<QListView*>(host.Single->GetWidget());
+    const QModelIndex index = view->model()->index(0, 0);
+    for (const bool selected : {false, true}) {
+        auto render = [&](bool focused) {
+            QStyleOptionViewItem option;
+            option.initFrom(view);
+            option.rect = QRect(0, 0, 120, 16);
+            option.state = QStyle::State_Enabled | QStyle::State_Active;
+            if (selected) option.state |= QStyle::State_Selected;
+            if (focused) option.state |= QStyle::State_HasFocus;
+            option.widget = view;
+            QImage image(option.rect.size(), QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            view->itemDelegate()->paint(&painter, option, index);
+            painter.end();
+            return image;
+        };
+        const QImage plain = render(false), focused = render(true);
+        // The mark runs along the entry's edges.
+        int marked = 0;
+        for (int x = 0; x < plain.width(); ++x) marked += plain.pixel(x, 0) != focused.pixel(x, 0);
+        EXPECT_GT(marked, plain.width() / 4) << (selected ? "selected" : "not selected");
+    }
 }
 
 TEST(ListBox, UnsortedListAppendsAndTheViewShowsTheCharacters) {
