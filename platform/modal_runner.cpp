@@ -3,6 +3,8 @@
 
 #include <QDialog>
 #include <QMessageBox>
+#include <memory>
+#include <vector>
 
 #include "platform/ansi.h"
 #include "platform/dialog.h"
@@ -38,6 +40,16 @@ QMessageBox::StandardButtons ButtonsFor(unsigned flags) {
     }
 }
 
+// The buttons in the order the box shows them, for MB_DEFBUTTONn.
+std::vector<QMessageBox::StandardButton> ButtonOrder(unsigned flags) {
+    switch (flags & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {QMessageBox::Ok, QMessageBox::Cancel};
+    case MB_YESNO: return {QMessageBox::Yes, QMessageBox::No};
+    case MB_YESNOCANCEL: return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    default: return {QMessageBox::Ok};
+    }
+}
+
 int ResultFor(int button) {
     switch (button) {
     case QMessageBox::Yes:
@@ -62,9 +74,8 @@ public:
 
     int ShowMessage(TWindow* owner, const std::string& text, const std::string& caption, unsigned flags) override {
         QWidget* parent = owner != nullptr && owner->GetWidget() != nullptr ? owner->GetWidget()->window() : nullptr;
-        QMessageBox box(IconFor(flags), ansi::ToQString(caption), ansi::ToQString(text), ButtonsFor(flags), parent);
-        box.setTextFormat(Qt::PlainText);
-        return ResultFor(box.exec());
+        const std::unique_ptr<QMessageBox> box = NewMessageBox(parent, text, caption, flags);
+        return ResultFor(box->exec());
     }
 };
 
@@ -76,6 +87,17 @@ RealModalRunner& DefaultRunner() {
 ModalRunner* Current = nullptr;
 
 }  // namespace
+
+std::unique_ptr<QMessageBox> NewMessageBox(QWidget* parent, const std::string& text, const std::string& caption,
+                                           unsigned flags) {
+    auto box = std::make_unique<QMessageBox>(IconFor(flags), ansi::ToQString(caption), ansi::ToQString(text),
+                                             ButtonsFor(flags), parent);
+    box->setTextFormat(Qt::PlainText);
+    const std::vector<QMessageBox::StandardButton> order = ButtonOrder(flags);
+    const std::size_t preferred = (flags & MB_DEFMASK) >> 8;
+    box->setDefaultButton(order[preferred < order.size() ? preferred : 0]);
+    return box;
+}
 
 ModalRunner& CurrentModalRunner() { return Current != nullptr ? *Current : DefaultRunner(); }
 

@@ -3,8 +3,11 @@
 // The seam through which every modal run passes: TDialog::Execute and MessageBox call the current
 // runner. The default runs the real modal loop and QMessageBox; tests install a script
 // (platform/test_script.h) that drives dialogs and answers messages without a screen.
+#include <memory>
 #include <string>
 
+class QMessageBox;
+class QWidget;
 class TDialog;
 class TWindow;
 
@@ -21,3 +24,7 @@ public:
 ModalRunner& CurrentModalRunner();
 // Installs a runner (nullptr: the default one) and returns the one installed before.
 ModalRunner* SetModalRunner(ModalRunner* runner);
+
+// The real message box for these flags, not yet shown; MB_DEFBUTTONn chooses the button Enter presses.
+std::unique_ptr<QMessageBox> NewMessageBox(QWidget* parent, const std::string& text, const std::string& caption,
+                                           unsigned flags);
