@@ -10,3 +10,8 @@ constexpr const char* kDefaultCaption = "Error";  // what the old boxes showed w
 int MessageBox(TWindow* owner, const char* text, const char* caption, unsigned flags) {
     return CurrentModalRunner().ShowMessage(owner, text ? text : "", caption ? caption : kDefaultCaption, flags);
 }
+
+int MessageBox(TWindow* owner, const char* text, const std::string& detail, const char* caption, unsigned flags) {
+    return CurrentModalRunner().ShowMessageWithDetail(owner, text ? text : "", detail,
+                                                      caption ? caption : kDefaultCaption, flags);
+}

@@ -77,6 +77,14 @@ public:
         const std::unique_ptr<QMessageBox> box = NewMessageBox(parent, text, caption, flags);
         return ResultFor(box->exec());
     }
+    int ShowMessageWithDetail(TWindow* owner, const std::string& text, const std::string& detail,
+                              const std::string& caption, unsigned flags) override {
+        QWidget* parent = owner != nullptr && owner->GetWidget() != nullptr ? owner->GetWidget()->window() : nullptr;
+        const std::unique_ptr<QMessageBox> box = NewMessageBox(parent, text, caption, flags);
+        // File names and system reasons come in the host's encoding, not the program's code page.
+        box->setInformativeText(QString::fromLocal8Bit(detail));
+        return ResultFor(box->exec());
+    }
 };
 
 RealModalRunner& DefaultRunner() {

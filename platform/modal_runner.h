@@ -19,6 +19,12 @@ public:
     // text and caption are Windows-1252 bytes; flags MB_*; returns IDOK, IDCANCEL, IDYES or IDNO.
     virtual int ShowMessage(TWindow* owner, const std::string& text, const std::string& caption,
                             unsigned flags) = 0;
+    // The same with a detail below the text (such as the file and the system's reason); the text stays
+    // the program's own message. By default the detail is the text's second line.
+    virtual int ShowMessageWithDetail(TWindow* owner, const std::string& text, const std::string& detail,
+                                      const std::string& caption, unsigned flags) {
+        return ShowMessage(owner, detail.empty() ? text : text + "\n" + detail, caption, flags);
+    }
 };
 
 ModalRunner& CurrentModalRunner();

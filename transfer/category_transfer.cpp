@@ -35,19 +35,20 @@ bool PrepareExportIndex(TWindow* owner, const std::string& dir, const std::strin
     const ExportFileState state = StateOf(path);
     // The data directory's own "category.idx" is the store's, not an export.
     if (IsDataDirectory(dir)) {
-        ShowTransferError(owner, state == ExportFileState::Absent ? kCannotCreateExportIndex : kCannotOpenExportIndex);
+        ShowTransferError(owner, state == ExportFileState::Absent ? kCannotCreateExportIndex : kCannotOpenExportIndex,
+                          path, 0);
         return false;
     }
     if (state != ExportFileState::Absent) {
         if (state != ExportFileState::Plain || !index.Read(path, OpenMode::Update) ||
             (index.WasInexact() && !index.Write(path))) {
-            ShowTransferError(owner, kCannotOpenExportIndex);
+            ShowTransferError(owner, kCannotOpenExportIndex, path, errno);
             return false;
         }
         return true;
     }
     if (!index.Write(path)) {
-        ShowTransferError(owner, kCannotCreateExportIndex);
+        ShowTransferError(owner, kCannotCreateExportIndex, path, errno);
         return false;
     }
     return true;
@@ -71,7 +72,7 @@ bool SaveOneCategory(TWindow& owner, const CategoryNode& node, const std::string
     // finished) is not exported as a mismatched pair.
     if (indexName[0] == '\0' || !RecoverCategoryFiles(node.Rec) ||
         CopyDataFile(StorePath(FieldText(node.Rec.IndexFile)).c_str(), indexCopy.c_str()) != 0) {
-        ShowTransferError(&owner, kCannotCopyIndex);
+        ShowTransferError(&owner, kCannotCopyIndex, indexCopy, errno);
         return false;
     }
     progress.SetProgress(++steps);
@@ -79,17 +80,19 @@ bool SaveOneCategory(TWindow& owner, const CategoryNode& node, const std::string
 
     // A copy without its record would only litter the medium.
     if (CopyDataFile(StorePath(FieldText(node.Rec.DataFile)).c_str(), dataCopy.c_str()) != 0) {
+        const int error = errno;
         RemoveFile(indexCopy);
-        ShowTransferError(&owner, kCannotCopyData);
+        ShowTransferError(&owner, kCannotCopyData, dataCopy, error);
         return false;
     }
     progress.SetProgress(++steps);
     SetField(rec.DataFile, dataName);
 
     if (!index.Append(rec) || !index.Write(indexPath)) {
+        const int error = errno;
         RemoveFile(indexCopy);
         RemoveFile(dataCopy);
-        ShowTransferError(&owner, kCannotCreateExportIndex);
+        ShowTransferError(&owner, kCannotCreateExportIndex, indexPath, error);
         return false;
     }
     progress.SetProgress(++steps);
@@ -103,10 +106,10 @@ CategoryNode* LoadOneCategory(TZestoryWin& win, const std::string& dir, const Ca
     CategoryRec local{};
     switch (ImportCategoryFiles(dir, rec, local)) {
     case ImportedFiles::IndexNotCopied:
-        ShowTransferError(&win, kCannotCopyIndex);
+        ShowTransferError(&win, kCannotCopyIndex, JoinPath(dir, FieldText(rec.IndexFile)), errno);
         return nullptr;
     case ImportedFiles::DataNotCopied:
-        ShowTransferError(&win, kCannotCopyData);
+        ShowTransferError(&win, kCannotCopyData, JoinPath(dir, FieldText(rec.DataFile)), errno);
         return nullptr;
     case ImportedFiles::Copied:
         break;
@@ -187,7 +190,7 @@ void TZestoryWin::CmLoadCategory() {
     const std::string dir = TypedDirectory(source);
     const std::string indexPath = ExportFilePath(dir, ExportedCategoryIndexName(source));
     if (StateOf(indexPath) == ExportFileState::Absent) {
-        ShowTransferError(this, "Specified Directory does not contain any categories to load");
+        ShowTransferError(this, "Specified Directory does not contain any categories to load", indexPath, ENOENT);
         return;
     }
     std::vector<int> selection;
@@ -195,7 +198,7 @@ void TZestoryWin::CmLoadCategory() {
 
     std::vector<CategoryRec> records;
     if (!ReadExportedCategories(indexPath, records)) {
-        ShowTransferError(this, "Unable to open Category Index File");
+        ShowTransferError(this, "Unable to open Category Index File", indexPath, errno);
         return;
     }
     std::vector<CategoryNode*> loaded;
@@ -209,8 +212,9 @@ void TZestoryWin::CmLoadCategory() {
     if (loaded.empty()) return;
     // The loaded categories exist once "category.idx" names them; until then nothing else changes.
     if (!WriteCategoryIndexNow()) {
+        const int error = errno;
         TakeBackCategories(*this, loaded);
-        ShowTransferError(this, kCannotWriteCategoryIndex);
+        ShowTransferError(this, kCannotWriteCategoryIndex, DataDirPath(kCategoryIndexName), error);
         return;
     }
 

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+#include "transfer/transfer_messages.h"
+
+#include "platform/host_paths.h"
+#include "platform/system_reason.h"
+
+std::string TransferErrorDetail(const std::string& hostPath, int error) {
+    const std::string noMedium = NoMediumPath().toStdString();
+    if (!noMedium.empty() && hostPath.compare(0, noMedium.size(), noMedium) == 0)
+        return "No removable medium was found for A:\\ (nothing is mounted under /media).";
+    if (error == 0) return hostPath;
+    return SystemReasonLine(hostPath, error);
+}
