@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "app/start_dir.h"
+#include "platform/log.h"
 #include "platform/message_box.h"
 #include "platform/wait_cursor.h"
 #include "resources/ids.h"
@@ -130,6 +131,8 @@ void TZestoryWin::SetupWindow() {
 
     CategoryLoadResult result =
         LoadCategoryIndex([this](const char* name) { return CategoryListBox->AddString(name); });
+    qCDebug(lcStore) << "category index in" << QString::fromStdString(s.DataDir) << "read:" << static_cast<int>(result)
+                     << "categories:" << s.CategoryCount;
     switch (result) {
     case CategoryLoadResult::CannotCreate:
         ShowError("Unable to create the Category Index.");
@@ -196,6 +199,8 @@ void TZestoryWin::SelectCategory(int position) {
     TWaitCursor wait;
     RecipeLoadResult result =
         LoadRecipeIndex([this](const char* title) { return RecipeListBox->AddString(title); });
+    qCDebug(lcStore) << "recipe index" << FieldText(s.CurrentCategory->Rec.IndexFile).c_str()
+                     << "read:" << static_cast<int>(result) << "recipes:" << s.CurrentCategory->Rec.RecipeCount;
     if (result != RecipeLoadResult::Ok) {
         RecipeListBox->ClearList();
         ShowError(result == RecipeLoadResult::CannotOpen ? "Unable to open Recipe Index File"

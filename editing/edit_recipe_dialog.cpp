@@ -8,6 +8,7 @@
 #include "editing/recipe_text_file.h"
 #include "platform/edit.h"
 #include "platform/host_paths.h"
+#include "platform/log.h"
 #include "platform/message_box.h"
 #include "platform/system_reason.h"
 #include "resources/ids.h"
@@ -181,6 +182,9 @@ void DLG_EDITRECIPE::CmLoadFromTextFile() {
     if (ExecDialog(new DLG_LOADSAVERCP(this, "LOADSAVERCP_D", typed, kPathDialogLoad)) != IDOK) return;
     const std::string path = TextFilePath(typed);
     const RecipeTextFile file = ReadRecipeTextFile(path);
+    qCDebug(lcEditing) << "text file" << QString::fromLocal8Bit(path) << "problem:" << static_cast<int>(file.Problem)
+                       << "errno:" << file.Error << "left out:" << file.Blocks.IngredientsLeftOut
+                       << file.Blocks.DirectionsLeftOut;
     const std::string cannotOpen = std::string("Unable to open text file ") + typed + " for reading";
     switch (file.Problem) {
     case TextFileProblem::None: break;

@@ -19,6 +19,4 @@ inline void ShowTransferInfo(TWindow* owner, const char* text) {
 // The line below a transfer error: the host path and the system's reason for `error`.
 std::string TransferErrorDetail(const std::string& hostPath, int error);
 
-inline void ShowTransferError(TWindow* owner, const char* text, const std::string& hostPath, int error) {
-    MessageBox(owner, text, TransferErrorDetail(hostPath, error), "Error", MB_OK | MB_ICONSTOP);
-}
+void ShowTransferError(TWindow* owner, const char* text, const std::string& hostPath, int error);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <fstream>
 
+#include <QLoggingCategory>
+
 #include "platform/host_paths.h"
 #include "tests/transfer/transfer_fixture.h"
 
@@ -63,5 +65,32 @@ INSTANTIATE_TEST_SUITE_P(
                    "recipe.rcp", ENOENT},
         DetailCase{"RecipeDataWithNoMedium", true, "A:\\", "Unable to create data file", "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<std::pair<std::string, std::string>> g_logged;  // category, message
+
+void Capture(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    g_logged.emplace_back(context.category ? context.category : "", message.toStdString());
+}
+
+// Diagnostics are quiet by default and appear under their category when the rules ask for them.
+TEST_F(TransferTest, TransferErrorsAreLoggedOnlyWhenAskedFor) {
+    Seed({{"Soups", {{"Broth", "bones\r\n", "Simmer."}}}});
+    Start();
+    g_logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(Capture);
+    for (const bool enabled : {false, true}) {
+        QLoggingCategory::setFilterRules(enabled ? QStringLiteral("zestory.transfer.debug=true") : QString());
+        ExpectSaveCategoryDialog("/nonexistent-zestory-dir/", {0});
+        script.ExpectMessage("Unable to Create Category Index", "Error", MB_ICONSTOP);
+        Command(CM_SAVE_CATEGORY);
+    }
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(g_logged.size(), 1u);
+    EXPECT_EQ(g_logged[0].first, "zestory.transfer");
+    EXPECT_NE(g_logged[0].second.find("/nonexistent-zestory-dir/category.idx: No such file or directory"),
+              std::string::npos)
+        << g_logged[0].second;
+}
 
 }  // namespace
