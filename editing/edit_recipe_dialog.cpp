@@ -14,6 +14,7 @@
 #include "resources/ids.h"
 #include "store/store.h"
 #include "transfer/path_dialog.h"
+#include "transfer/transfer_messages.h"
 
 namespace {
 
@@ -188,7 +189,10 @@ void DLG_EDITRECIPE::CmLoadFromTextFile() {
     const std::string cannotOpen = std::string("Unable to open text file ") + typed + " for reading";
     switch (file.Problem) {
     case TextFileProblem::None: break;
-    case TextFileProblem::CannotOpen: ShowStop(this, cannotOpen.c_str()); return;
+    case TextFileProblem::CannotOpen:
+        // Below the message: the file and the system's reason, or that "A:\" has no medium.
+        MessageBox(this, cannotOpen.c_str(), TransferErrorDetail(path, file.Error), "Error", MB_OK | MB_ICONSTOP);
+        return;
     case TextFileProblem::NotRegular:
         ShowStop(this, (cannotOpen + "\n" + path + " is not a regular file").c_str());
         return;

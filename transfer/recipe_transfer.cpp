@@ -137,7 +137,7 @@ void TZestoryWin::CmLoadRecipe() {
     }
     const std::string ownData = StorePath(FieldText(s.CurrentCategory->Rec.DataFile));
     if (ownData.empty() || !StoreFile::Open(ownData, OpenMode::Update)) {
-        ShowTransferError(this, kCannotOpenSourceData);
+        ShowTransferError(this, kCannotOpenSourceData, ownData, errno);
         return;
     }
 
@@ -152,7 +152,7 @@ void TZestoryWin::CmLoadRecipe() {
             break;
         }
         if (!ReadTextBlockChecked(dataPath, rec, s.IngredientsBuffer, s.DirectionsBuffer)) {
-            ShowTransferError(this, kCannotOpenSourceData);
+            ShowTransferError(this, kCannotOpenSourceData, dataPath, errno);
             break;
         }
         const std::uint16_t ingredientsLen = TextLength(s.IngredientsBuffer, kMaxIngredientsLen);
@@ -162,7 +162,7 @@ void TZestoryWin::CmLoadRecipe() {
         std::uint32_t offset = 0;
         if (!AppendTextBlock(category.Rec.DataFile, s.IngredientsBuffer, ingredientsLen, s.DirectionsBuffer,
                              directionsLen, &offset)) {
-            ShowTransferError(this, kCannotOpenSourceData);
+            ShowTransferError(this, kCannotOpenSourceData, ownData, errno);
             break;
         }
         const std::string title = FieldText(rec.Title);
@@ -192,8 +192,9 @@ void TZestoryWin::CmLoadRecipe() {
         // out, so the window never shows recipes that the next start would not find.
         category.Rec.RecipeCount = static_cast<std::uint16_t>(category.Rec.RecipeCount - added);
         s.RecipesChanged = 0;
+        const int error = errno;
         SelectCategory(CategoryPosition(&category));
-        ShowTransferError(this, kCannotWriteRecipeIndex);
+        ShowTransferError(this, kCannotWriteRecipeIndex, StorePath(FieldText(category.Rec.IndexFile)), error);
         return;
     }
     // Should this write fail, the count on disk is put right from the index when the store is read.

@@ -110,8 +110,12 @@ TEST_F(RecipeTextFileTest, AMissingFileIsReportedAndTheFieldsStay) {
     SetRemovableMediaDirForTesting(QString::fromStdString(StartDir() + "/no media"));
     const std::string typed = StartDir() + "/no such file.txt";
     EXPECT_EQ(LoadInAddRecipe(typed, "Unable to open text file " + typed + " for reading"), kTyped);
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(script.Messages()[0].Detail, typed + ": " + std::strerror(ENOENT));
     const std::string floppy = "A:\\recipe.txt";
     EXPECT_EQ(LoadInAddRecipe(floppy, "Unable to open text file " + floppy + " for reading"), kTyped);
+    ASSERT_EQ(script.Messages().size(), 2u);
+    EXPECT_EQ(script.Messages()[1].Detail, "No removable medium was found for A:\\ (nothing is mounted under /media).");
     SetRemovableMediaDirForTesting(QString());
 }
 
