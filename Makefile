@@ -11,14 +11,14 @@ deps:
 	@scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZESTORY_TESTS=ON
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest $(CTEST_FLAGS)
 
 test-sanitize: deps
-	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DZESTORY_SANITIZE=ON
+	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DZESTORY_SANITIZE=ON -DZESTORY_TESTS=ON
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && QT_QPA_PLATFORM=offscreen \
 	  ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 \
@@ -26,9 +26,14 @@ test-sanitize: deps
 	  ctest $(CTEST_FLAGS)
 
 # The first start puts the sample collection into demo/recipes; later starts find the store as it was left.
-run: build
+# Only the program is built, with only what it needs installed; the display is checked first, so that
+# nothing is installed or built for a start that cannot happen.
+run:
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "No display found: run it on a desktop, or under a virtual one with: xvfb-run -a make run"; exit 1; fi
+	@scripts/install-deps.sh --run-only
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZESTORY_TESTS=OFF
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target zestory zestory_sample
 	@$(abspath $(BUILD_DIR))/tools/zestory_sample demo/recipes
 	cd demo && $(abspath $(BUILD_DIR))/app/zestory
 

@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "app/start_dir.h"
+#include "platform/log.h"
 #include "platform/message_box.h"
 #include "platform/wait_cursor.h"
 #include "resources/ids.h"
@@ -141,6 +142,8 @@ void TZestoryWin::SetupWindow() {
 
     CategoryLoadResult result =
         LoadCategoryIndex(ListControlOf(*CategoryListBox));
+    qCDebug(lcStore) << "category index in" << QString::fromStdString(s.DataDir) << "read:" << static_cast<int>(result)
+                     << "categories:" << s.CategoryCount;
     switch (result) {
     case CategoryLoadResult::CannotCreate:
         ShowError("Unable to create the Category Index.");
@@ -213,6 +216,8 @@ void TZestoryWin::SelectCategory(int position) {
     TWaitCursor wait;
     RecipeLoadResult result =
         LoadRecipeIndex(ListControlOf(*RecipeListBox));
+    qCDebug(lcStore) << "recipe index" << FieldText(s.CurrentCategory->Rec.IndexFile).c_str()
+                     << "read:" << static_cast<int>(result) << "recipes:" << s.CurrentCategory->Rec.RecipeCount;
     if (result != RecipeLoadResult::Ok) {
         RecipeListBox->ClearList();
         ShowError(result == RecipeLoadResult::CannotOpen       ? "Unable to open Recipe Index File"

@@ -131,7 +131,8 @@ void TZestoryWin::CmDeleteCategory() {
     if (i < 0) return;
     const std::string question = "Deleting Category " + FieldText(s.CurrentCategory->Rec.Name) +
                                  " will remove all the recipes in this category. Do you wish to continue?";
-    if (MessageBox(this, question.c_str(), "Warning", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    // Enter keeps the category; deleting it takes a deliberate Y.
+    if (MessageBox(this, question.c_str(), "Warning", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
 
     const CategoryRec deleted = s.CurrentCategory->Rec;
     RemoveCategory(i);

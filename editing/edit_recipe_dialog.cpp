@@ -8,10 +8,13 @@
 #include "editing/recipe_text_file.h"
 #include "platform/edit.h"
 #include "platform/host_paths.h"
+#include "platform/log.h"
 #include "platform/message_box.h"
+#include "platform/system_reason.h"
 #include "resources/ids.h"
 #include "store/store.h"
 #include "transfer/path_dialog.h"
+#include "transfer/transfer_messages.h"
 
 namespace {
 
@@ -203,13 +206,37 @@ bool DLG_EDITRECIPE::CanClose() {
 void DLG_EDITRECIPE::CmLoadFromTextFile() {
     char typed[kNameFieldSize] = {};
     if (ExecDialog(new DLG_LOADSAVERCP(this, "LOADSAVERCP_D", typed, kPathDialogLoad)) != IDOK) return;
-    const std::optional<RecipeTextBlocks> blocks = ReadRecipeTextFile(TextFilePath(typed));
-    if (!blocks) {
-        const std::string text = std::string("Unable to open text file ") + typed + " for reading";
-        ShowStop(this, text.c_str());
+    const std::string path = TextFilePath(typed);
+    const RecipeTextFile file = ReadRecipeTextFile(path);
+    qCDebug(lcEditing) << "text file" << QString::fromLocal8Bit(path) << "problem:" << static_cast<int>(file.Problem)
+                       << "errno:" << file.Error << "left out:" << file.Blocks.IngredientsLeftOut
+                       << file.Blocks.DirectionsLeftOut;
+    const std::string cannotOpen = std::string("Unable to open text file ") + typed + " for reading";
+    switch (file.Problem) {
+    case TextFileProblem::None: break;
+    case TextFileProblem::CannotOpen:
+        // Below the message: the file and the system's reason, or that "A:\" has no medium.
+        MessageBox(this, cannotOpen.c_str(), TransferErrorDetail(path, file.Error), "Error", MB_OK | MB_ICONSTOP);
+        return;
+    case TextFileProblem::NotRegular:
+        ShowStop(this, (cannotOpen + "\n" + path + " is not a regular file").c_str());
+        return;
+    case TextFileProblem::CannotRead:
+        ShowStop(this, WithSystemReason(std::string("Unable to read text file ") + typed, path, file.Error).c_str());
         return;
     }
-    if (blocks->Title) SetItemText(IDC_RECIPE_TITLE, blocks->Title->c_str());
-    if (blocks->Ingredients) SetItemText(IDC_RECIPE_INGREDIENTS, blocks->Ingredients->c_str());
-    SetItemText(IDC_RECIPE_DIRECTIONS, blocks->Directions.c_str());
+    const RecipeTextBlocks& blocks = file.Blocks;
+    if (blocks.Title) SetItemText(IDC_RECIPE_TITLE, blocks.Title->c_str());
+    if (blocks.Ingredients) SetItemText(IDC_RECIPE_INGREDIENTS, blocks.Ingredients->c_str());
+    SetItemText(IDC_RECIPE_DIRECTIONS, blocks.Directions.c_str());
+    // A field takes the whole lines that fit; the user learns what was left out.
+    std::string leftOut;
+    if (blocks.IngredientsLeftOut > 0)
+        leftOut += "The ingredients are longer than " + std::to_string(kMaxIngredientsLen) + " characters: the last " +
+                   std::to_string(blocks.IngredientsLeftOut) + " characters were left out.";
+    if (blocks.DirectionsLeftOut > 0)
+        leftOut += std::string(leftOut.empty() ? "" : "\n") + "The directions are longer than " +
+                   std::to_string(kMaxDirectionsLen) + " characters: the last " +
+                   std::to_string(blocks.DirectionsLeftOut) + " characters were left out.";
+    if (!leftOut.empty()) MessageBox(this, leftOut.c_str(), "Information", MB_OK | MB_ICONINFORMATION);
 }

@@ -28,13 +28,13 @@ void CheckBlocks(const RecipeTextBlocks& blocks) {
         FUZZ_CHECK(blocks.Title->find(kBlankLine) == std::string::npos);
     }
     if (blocks.Ingredients) {
-        CheckText(*blocks.Ingredients, kIngredientsBlockBytes);
+        CheckText(*blocks.Ingredients, kMaxIngredientsLen);
         // The ingredients keep the line end of their last line, and no blank line.
         FUZZ_CHECK(blocks.Ingredients->size() >= 2);
         FUZZ_CHECK(blocks.Ingredients->compare(blocks.Ingredients->size() - 2, 2, "\r\n") == 0);
         FUZZ_CHECK(blocks.Ingredients->find(kBlankLine) == std::string::npos);
     }
-    CheckText(blocks.Directions, kDirectionsBlockBytes);
+    CheckText(blocks.Directions, kMaxDirectionsLen);
     FUZZ_CHECK(blocks.Directions.find(kBlankLine) == std::string::npos);
 }
 
@@ -50,8 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = temp.Path() + "/recipe.txt";
     fuzz::WriteFile(path, std::string(raw));
 
-    const std::optional<RecipeTextBlocks> blocks = ReadRecipeTextFile(path);
-    FUZZ_CHECK(blocks.has_value());
+    const RecipeTextFile file = ReadRecipeTextFile(path);
+    FUZZ_CHECK(file.Problem == TextFileProblem::None);
+    const RecipeTextBlocks* blocks = &file.Blocks;
     CheckBlocks(*blocks);
 
     // The program's text is Windows-1252 with CR LF line ends only where there were line ends.
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < text.size(); ++i)
         if (text[i] == '\n') FUZZ_CHECK(i > 0 && text[i - 1] == '\r');
     // A file small enough to be read whole splits as its whole text does.
-    if (size <= kTitleBlockBytes + kIngredientsBlockBytes + kDirectionsBlockBytes)
+    if (size <= kTextFileReadLimit)
         FUZZ_CHECK(SameBlocks(*blocks, SplitRecipeText(text)));
     CheckBlocks(SplitRecipeText(raw));
     CheckBlocks(SplitRecipeText(ToProgramText(raw, true)));

@@ -1,29 +1,48 @@
 // SPDX-License-Identifier: MIT
 #include "platform/ansi.h"
 
+#include <QByteArray>
+#include <QHash>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <array>
 #include <cstring>
 
 namespace {
 
-// 0x80..0x9F of Windows-1252; the unassigned bytes keep their C1 value so they round-trip.
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+constexpr const char* kCodePage = "windows-1252";
+constexpr char kReplacement = '?';
+
+// The code page as Qt's codec gives it, taken once: each byte's character, and back. Every call then
+// is a table look-up instead of a converter run per string.
+struct CodePage {
+    std::array<char16_t, 256> Characters{};
+    QHash<char16_t, unsigned char> Bytes;
+
+    CodePage() {
+        QByteArray all(256, '\0');
+        for (int b = 0; b < 256; ++b) all[b] = static_cast<char>(b);
+        QStringDecoder decoder(kCodePage, QStringConverter::Flag::Stateless);
+        const QString decoded = decoder.isValid() ? decoder.decode(all) : QString();
+        // Without the codec (a Qt built without ICU) Latin-1 is the nearest: the program still runs.
+        const bool whole = decoded.size() == 256 && !decoder.hasError();
+        for (int b = 0; b < 256; ++b) {
+            Characters[b] = whole ? decoded[b].unicode() : static_cast<char16_t>(b);
+            Bytes.insert(Characters[b], static_cast<unsigned char>(b));
+        }
+    }
 };
 
-constexpr int kNotRepresentable = -1;
-constexpr unsigned char kReplacement = '?';
+const CodePage& Table() {
+    static const CodePage table;
+    return table;
+}
 
 int ByteOf(char16_t u) {
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return u;
-    for (std::size_t i = 0; i < kHigh.size(); ++i)
-        if (kHigh[i] == u)
-            return static_cast<int>(0x80 + i);
-    return kNotRepresentable;
+    if (u < 0x80) return u;
+    const auto& bytes = Table().Bytes;
+    const auto found = bytes.constFind(u);
+    return found == bytes.cend() ? -1 : *found;
 }
 
 }  // namespace
@@ -31,12 +50,10 @@ int ByteOf(char16_t u) {
 namespace ansi {
 
 QString ToQString(std::string_view bytes) {
-    QString out;
-    out.reserve(static_cast<qsizetype>(bytes.size()));
-    for (char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        out.append(QChar(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t(b)));
-    }
+    const auto& characters = Table().Characters;
+    QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* to = out.data();
+    for (char ch : bytes) *to++ = QChar(characters[static_cast<unsigned char>(ch)]);
     return out;
 }
 
@@ -47,11 +64,43 @@ QString ToQString(const char* bytes) {
 std::string FromQString(const QString& text) {
     std::string out;
     out.reserve(static_cast<std::size_t>(text.size()));
-    for (QChar c : text) {
-        const int b = ByteOf(c.unicode());
-        out.push_back(static_cast<char>(b == kNotRepresentable ? kReplacement : b));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int b = ByteOf(text[i].unicode());
+        out.push_back(b < 0 ? kReplacement : static_cast<char>(b));
+        // A character beyond the 16-bit range is one character, written as two code units.
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
     }
     return out;
+}
+
+std::string FromQStringComposed(const QString& text) {
+    return FromQString(text.normalized(QString::NormalizationForm_C));
+}
+
+std::optional<QString> DecodeUtf8(std::string_view bytes, bool cut) {
+    if (cut) {
+        // Drop a sequence that the end of the read cut short: up to three bytes behind its lead.
+        std::size_t lead = bytes.size();
+        for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+            const auto b = static_cast<unsigned char>(bytes[bytes.size() - back]);
+            if ((b & 0xC0) == 0x80) continue;
+            if (b >= 0xC0) {
+                const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+                if (length > back) lead = bytes.size() - back;
+            }
+            break;
+        }
+        bytes = bytes.substr(0, lead);
+    }
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (decoder.hasError()) return std::nullopt;
+    return text;
+}
+
+QString DecodeUtf8Lenient(std::string_view bytes) {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 int CopyToBuffer(const QString& text, char* buffer, int size) {
@@ -63,7 +112,7 @@ int CopyToBuffer(const QString& text, char* buffer, int size) {
     return static_cast<int>(bytes.size());
 }
 
-bool IsRepresentable(QChar c) { return ByteOf(c.unicode()) != kNotRepresentable; }
+bool IsRepresentable(QChar c) { return ByteOf(c.unicode()) >= 0; }
 
 bool IsRepresentable(const QString& text) {
     for (QChar c : text)

@@ -8,6 +8,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include "platform/face_palette.h"
 #include "platform/ansi.h"
 #include "platform/widget_link.h"
 
@@ -109,10 +110,7 @@ void TButton::ApplyCtlColor(const TCtlColor& colours) {
     if (!fill)
         return;
     QWidget* widget = GetWidget();
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, *fill);
-    palette.setColor(QPalette::Button, *fill);
-    widget->setPalette(palette);
+    SetFace(widget, *fill);
 }
 
 void TButton::ApplyText() {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/control.h"
 
+#include "platform/face_palette.h"
+
 TControl::TControl(TWindow* parent, int id, const char* text, int x, int y, int w, int h)
     : TWindow(parent, text), FromResource(false) {
     Attr.Style = WS_CHILD | WS_VISIBLE;
@@ -34,8 +36,6 @@ void TControl::ApplyCtlColor(const TCtlColor& colours) {
     if (!fill)
         return;
     QWidget* widget = GetWidget();
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, *fill);
-    widget->setPalette(palette);
+    SetFace(widget, *fill);
     widget->setAutoFillBackground(true);
 }

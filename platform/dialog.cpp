@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "platform/face_palette.h"
 #include "platform/top_level.h"
 #include "platform/ansi.h"
 #include "platform/button.h"
@@ -102,10 +103,7 @@ QWidget* TDialog::CreateWidget(QWidget* parentWidget) {
     auto* dialog = new DialogWidget(parentWidget ? parentWidget->window() : nullptr, FlagsFor(Attr.Style));
     dialog->setFont(TemplateFont(Template->FontFace, Template->FontPoints));
     BaseUnits = BaseUnitsOf(dialog->font());
-    QPalette palette = dialog->palette();
-    palette.setColor(QPalette::Window, kDialogFace);
-    palette.setColor(QPalette::Button, kDialogFace);
-    dialog->setPalette(palette);
+    SetFace(dialog, kDialogFace);
     dialog->setAutoFillBackground(true);
     MakeTemplateControls();
     return dialog;

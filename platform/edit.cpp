@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "platform/ansi.h"
+#include "platform/beep.h"
 
 namespace {
 
@@ -40,19 +41,25 @@ public:
         QString kept;
         kept.reserve(input.size());
         int newPos = pos;
+        bool refused = false;
         for (qsizetype i = 0; i < input.size(); ++i) {
             const QChar c = input[i];
-            if (ansi::IsRepresentable(c) && c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            if (ansi::IsRepresentable(c) && c != QLatin1Char('\r') && c != QLatin1Char('\n')) {
                 kept.append(c);
-            else if (i < pos)
-                --newPos;
+            } else {
+                refused = refused || (c != QLatin1Char('\r') && c != QLatin1Char('\n'));
+                if (i < pos) --newPos;
+            }
         }
         const qsizetype allowed = std::max<qsizetype>(Limit, Accepted.size());
         if (!ProgramSetting && kept.size() > allowed) {
             const qsizetype excess = std::min<qsizetype>(kept.size() - allowed, newPos);
             kept.remove(newPos - excess, excess);
             newPos -= static_cast<int>(excess);
+            refused = true;
         }
+        if (refused && !ProgramSetting)
+            Beep();
         input = kept;
         pos = newPos;
         Accepted = kept;
@@ -83,6 +90,8 @@ protected:
         if (!isReadOnly() && enter) {
             if (Room() >= CountedLength(QStringLiteral("\n")))
                 textCursor().insertText(QStringLiteral("\n"));
+            else
+                Beep();
             ensureCursorVisible();
             event->accept();
             return;
@@ -127,18 +136,26 @@ private:
         return Limit - (CountedLength(Text()) - CountedLength(selected));
     }
 
-    // The part of text that the code page can hold and the limit has room for.
+    // The part of text that the code page can hold (accents composed first, as pasted text often has
+    // them apart) and the limit has room for. What is refused beeps: the field never takes more than
+    // it can keep.
     QString Fit(const QString& text) const {
-        const QString wanted = ansi::KeepRepresentable(SeparatorsToLf(ansi::CrLfToLf(text)));
+        const QString composed = SeparatorsToLf(ansi::CrLfToLf(text)).normalized(QString::NormalizationForm_C);
+        const QString wanted = ansi::KeepRepresentable(composed);
+        bool refused = wanted.size() != composed.size();
         int room = Room();
         QString fit;
         for (QChar c : wanted) {
             const int cost = c == QLatin1Char('\n') ? 2 : 1;
-            if (cost > room)
+            if (cost > room) {
+                refused = true;
                 break;
+            }
             room -= cost;
             fit.append(c);
         }
+        if (refused)
+            Beep();
         return fit;
     }
 

@@ -2,6 +2,8 @@
 #include "platform/listbox.h"
 
 #include <QAbstractListModel>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/face_palette.h"
 #include "platform/ansi.h"
 #include "platform/dialog_units.h"
 
@@ -58,6 +61,56 @@ int CompareFolded(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
+// The letter a character sorts with: its base letter for an accented one ("é" with "e"). Characters
+// that are no letter, and letters of their own ("ß", "æ", "œ", "ø"), keep their folded code point.
+// Plain ASCII keeps exactly the order above. Two units, so that a letter may one day weigh as two.
+struct PrimaryWeight {
+    std::array<char16_t, 2> Units{};  // Units[1] is 0 for a single letter
+};
+
+const std::array<PrimaryWeight, kByteValues>& PrimaryWeights() {
+    static const std::array<PrimaryWeight, kByteValues> table = [] {
+        const std::array<char16_t, kByteValues>& fold = FoldedByte();
+        std::array<PrimaryWeight, kByteValues> weights{};
+        for (std::size_t b = 0; b < weights.size(); ++b) {
+            weights[b].Units = {fold[b], 0};
+            if (b < 0x80)
+                continue;
+            const char byte = static_cast<char>(b);
+            const QChar c = ansi::ToQString(std::string_view(&byte, 1)).front();
+            if (!c.isLetter())
+                continue;
+            const QChar base = QString(c).normalized(QString::NormalizationForm_D).front().toLower();
+            if (base.unicode() >= u'a' && base.unicode() <= u'z')
+                weights[b].Units = {base.unicode(), 0};
+        }
+        return weights;
+    }();
+    return table;
+}
+
+// The letters alone: accented letters equal their base letters.
+int ComparePrimary(std::string_view a, std::string_view b) {
+    const std::array<PrimaryWeight, kByteValues>& weights = PrimaryWeights();
+    std::size_t i = 0, j = 0;
+    int ui = 0, uj = 0;  // the unit within a two-letter weight
+    while (i < a.size() && j < b.size()) {
+        if (ui == 0 && uj == 0 && a[i] == b[j]) {
+            ++i;
+            ++j;
+            continue;
+        }
+        const PrimaryWeight& x = weights[static_cast<unsigned char>(a[i])];
+        const PrimaryWeight& y = weights[static_cast<unsigned char>(b[j])];
+        if (x.Units[ui] != y.Units[uj])
+            return x.Units[ui] < y.Units[uj] ? -1 : 1;
+        if (++ui == 2 || x.Units[ui] == 0) { ui = 0; ++i; }
+        if (++uj == 2 || y.Units[uj] == 0) { uj = 0; ++j; }
+    }
+    const bool aDone = i >= a.size(), bDone = j >= b.size();
+    return aDone == bDone ? 0 : (aDone ? -1 : 1);
+}
+
 std::string_view BytesOf(const char* text) { return text == nullptr ? std::string_view() : std::string_view(text); }
 
 bool StartsWithFolded(std::string_view text, std::string_view prefix) {
@@ -89,13 +142,13 @@ public:
     // entry is tried before the binary search.
     int SortedPosition(std::string_view text) const {
         int high = Count();
-        if (high == 0 || CompareFolded(text, Text(high - 1)) >= 0)
+        if (high == 0 || CompareListEntries(text, Text(high - 1)) >= 0)
             return high;
         int low = 0;
         --high;
         while (low < high) {
             const int middle = low + (high - low) / 2;
-            if (CompareFolded(text, Text(middle)) < 0)
+            if (CompareListEntries(text, Text(middle)) < 0)
                 high = middle;
             else
                 low = middle + 1;
@@ -188,14 +241,36 @@ public:
     std::vector<int> StopsDlu;  // empty: every kDefaultTabStop; one: every that many
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        PaintEntry(painter, option, index);
+        if (option.state & QStyle::State_HasFocus)
+            PaintFocusMark(painter, option);
+    }
+
+    // The old lists' dotted frame round the focused entry, drawn whatever the style, so keyboard use
+    // always shows where it is; in the colour that reads on the entry's own background.
+    static void PaintFocusMark(QPainter* painter, const QStyleOptionViewItem& option) {
+        const bool selected = (option.state & QStyle::State_Selected) != 0;
+        const QColor behind = option.palette.color(QPalette::Normal, selected ? QPalette::Highlight : QPalette::Base);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(QPen(TextColourOn(behind), 1, Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+
+    void PaintEntry(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
         const QString text = index.data(Qt::DisplayRole).toString();
         if (!text.contains(QLatin1Char('\t'))) {
-            QStyledItemDelegate::paint(painter, option, index);
+            QStyleOptionViewItem plain = option;
+            plain.state &= ~QStyle::State_HasFocus;  // our own mark instead of the style's
+            QStyledItemDelegate::paint(painter, plain, index);
             return;
         }
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
         opt.text.clear();
+        opt.state &= ~QStyle::State_HasFocus;
         const QWidget* widget = option.widget;
         QStyle* style = widget ? widget->style() : nullptr;
         if (style)
@@ -217,6 +292,24 @@ public:
             x += painter->fontMetrics().horizontalAdvance(columns[i]);
         }
         painter->restore();
+    }
+
+    // An entry too long for the list's width shows whole in a tooltip; one that fits shows none.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event == nullptr || event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = option.widget;
+        const QRect area = widget ? widget->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget) : opt.rect;
+        const int visible = view ? std::min(area.right(), view->viewport()->width()) - area.left() : area.width();
+        if (QFontMetrics(opt.font).horizontalAdvance(text) > visible)
+            QToolTip::showText(event->globalPos(), text, view);
+        else
+            QToolTip::hideText();
+        return true;
     }
 
 private:
@@ -294,6 +387,11 @@ private:
 
 }  // namespace
 
+int CompareListEntries(std::string_view a, std::string_view b) {
+    const int letters = ComparePrimary(a, b);
+    return letters != 0 ? letters : CompareFolded(a, b);
+}
+
 TListBox::TListBox(TWindow* parent, int id, int x, int y, int w, int h) : TControl(parent, id, nullptr, x, y, w, h) {
     Kind = ControlKind::ListBox;
     Attr.Style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_STANDARD;
@@ -332,10 +430,8 @@ void TListBox::ApplyCtlColor(const TCtlColor& colours) {
     if (!fill)
         return;
     QWidget* widget = GetWidget();
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, *fill);
-    palette.setColor(QPalette::Window, *fill);
-    widget->setPalette(palette);
+    // The list's own field takes the face colour, as its parent asked.
+    SetFace(widget, *fill, *fill);
 }
 
 int TListBox::AddString(const char* text) {

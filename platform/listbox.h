@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // List boxes. A sorted list (LBS_SORT) places each added string after every entry that compares
-// less or equal without regard to case (each character case folded, then by code point) and
+// less or equal by CompareListEntries and
 // reports the 0-based position; a string that sorts last is appended without a search, so filling
 // in order costs no more than filling an unsorted list. Strings inserted at a position stay there
 // even in a sorted list. Selection changes made by the user reach
@@ -13,6 +13,12 @@
 #include <vector>
 
 #include "platform/control.h"
+
+// The order of sorted lists, for Windows-1252 names: letters without regard to case or accent
+// ("éclairs" beside "Eggs"), then, between names equal so, each character case folded and by code
+// point; plain ASCII names compare by the second rule alone. Negative, zero or positive as a sorts
+// before, with or after b. Whoever orders names as the lists do calls this.
+int CompareListEntries(std::string_view a, std::string_view b);
 
 class TListBox : public TControl {
 public:

@@ -27,3 +27,8 @@ int MessageBox(TWindow* owner, const char* text, const char* caption, unsigned f
     TBusyScope busy;
     return CurrentModalRunner().ShowMessage(owner, text ? text : "", caption ? caption : kDefaultCaption, flags);
 }
+
+int MessageBox(TWindow* owner, const char* text, const std::string& detail, const char* caption, unsigned flags) {
+    return CurrentModalRunner().ShowMessageWithDetail(owner, text ? text : "", detail,
+                                                      caption ? caption : kDefaultCaption, flags);
+}

@@ -3,6 +3,8 @@
 
 #include <QDialog>
 #include <QMessageBox>
+#include <memory>
+#include <vector>
 
 #include "platform/ansi.h"
 #include "platform/dialog.h"
@@ -40,6 +42,16 @@ QMessageBox::StandardButtons ButtonsFor(unsigned flags) {
     }
 }
 
+// The buttons in the order the box shows them, for MB_DEFBUTTONn.
+std::vector<QMessageBox::StandardButton> ButtonOrder(unsigned flags) {
+    switch (flags & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {QMessageBox::Ok, QMessageBox::Cancel};
+    case MB_YESNO: return {QMessageBox::Yes, QMessageBox::No};
+    case MB_YESNOCANCEL: return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    default: return {QMessageBox::Ok};
+    }
+}
+
 int ResultFor(int button) {
     switch (button) {
     case QMessageBox::Yes:
@@ -64,8 +76,21 @@ public:
 
     int ShowMessage(TWindow* owner, const std::string& text, const std::string& caption, unsigned flags) override {
         QWidget* parent = owner != nullptr && owner->GetWidget() != nullptr ? owner->GetWidget()->window() : nullptr;
-        QMessageBox box(IconFor(flags), ansi::ToQString(caption), ansi::ToQString(text), ButtonsFor(flags), parent);
-        box.setTextFormat(Qt::PlainText);
+        const std::unique_ptr<QMessageBox> box = NewMessageBox(parent, text, caption, flags);
+        return Run(*box, flags);
+    }
+    int ShowMessageWithDetail(TWindow* owner, const std::string& text, const std::string& detail,
+                              const std::string& caption, unsigned flags) override {
+        QWidget* parent = owner != nullptr && owner->GetWidget() != nullptr ? owner->GetWidget()->window() : nullptr;
+        const std::unique_ptr<QMessageBox> box = NewMessageBox(parent, text, caption, flags);
+        // File names and system reasons come in the host's encoding, not the program's code page.
+        box->setInformativeText(QString::fromLocal8Bit(detail));
+        return Run(*box, flags);
+    }
+
+private:
+    // A shutdown request closes the box with the answer that changes nothing.
+    static int Run(QMessageBox& box, unsigned flags) {
         bool closedForShutdown = false;
         TCloser closer([&] {
             closedForShutdown = true;
@@ -84,6 +109,17 @@ RealModalRunner& DefaultRunner() {
 ModalRunner* Current = nullptr;
 
 }  // namespace
+
+std::unique_ptr<QMessageBox> NewMessageBox(QWidget* parent, const std::string& text, const std::string& caption,
+                                           unsigned flags) {
+    auto box = std::make_unique<QMessageBox>(IconFor(flags), ansi::ToQString(caption), ansi::ToQString(text),
+                                             ButtonsFor(flags), parent);
+    box->setTextFormat(Qt::PlainText);
+    const std::vector<QMessageBox::StandardButton> order = ButtonOrder(flags);
+    const std::size_t preferred = (flags & MB_DEFMASK) >> 8;
+    box->setDefaultButton(order[preferred < order.size() ? preferred : 0]);
+    return box;
+}
 
 ModalRunner& CurrentModalRunner() { return Current != nullptr ? *Current : DefaultRunner(); }
 

@@ -3,8 +3,11 @@
 // The seam through which every modal run passes: TDialog::Execute and MessageBox call the current
 // runner. The default runs the real modal loop and QMessageBox; tests install a script
 // (platform/test_script.h) that drives dialogs and answers messages without a screen.
+#include <memory>
 #include <string>
 
+class QMessageBox;
+class QWidget;
 class TDialog;
 class TWindow;
 
@@ -16,8 +19,18 @@ public:
     // text and caption are Windows-1252 bytes; flags MB_*; returns IDOK, IDCANCEL, IDYES or IDNO.
     virtual int ShowMessage(TWindow* owner, const std::string& text, const std::string& caption,
                             unsigned flags) = 0;
+    // The same with a detail below the text (such as the file and the system's reason); the text stays
+    // the program's own message. By default the detail is the text's second line.
+    virtual int ShowMessageWithDetail(TWindow* owner, const std::string& text, const std::string& detail,
+                                      const std::string& caption, unsigned flags) {
+        return ShowMessage(owner, detail.empty() ? text : text + "\n" + detail, caption, flags);
+    }
 };
 
 ModalRunner& CurrentModalRunner();
 // Installs a runner (nullptr: the default one) and returns the one installed before.
 ModalRunner* SetModalRunner(ModalRunner* runner);
+
+// The real message box for these flags, not yet shown; MB_DEFBUTTONn chooses the button Enter presses.
+std::unique_ptr<QMessageBox> NewMessageBox(QWidget* parent, const std::string& text, const std::string& caption,
+                                           unsigned flags);

@@ -98,9 +98,17 @@ int ScriptedRunner::RunDialog(TDialog& dialog) {
     return dialog.GetResult();
 }
 
+int ScriptedRunner::ShowMessageWithDetail(TWindow* owner, const std::string& text, const std::string& detail,
+                                          const std::string& caption, unsigned flags) {
+    const std::size_t before = Shown.size();
+    const int answer = ShowMessage(owner, text, caption, flags);
+    if (Shown.size() > before) Shown.back().Detail = detail;
+    return answer;
+}
+
 int ScriptedRunner::ShowMessage(TWindow* owner, const std::string& text, const std::string& caption,
                                 unsigned flags) {
-    Shown.push_back({owner, text, caption, flags});
+    Shown.push_back({owner, text, caption, flags, {}});
     const unsigned icon = flags & MB_ICONMASK;
     if (Expected.empty() || Expected.front().IsDialog || Expected.front().Name != text ||
         Expected.front().Caption != caption || Expected.front().Icon != icon) {

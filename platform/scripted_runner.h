@@ -22,6 +22,7 @@ struct ShownMessage {
     std::string Text;     // Windows-1252 bytes
     std::string Caption;  // Windows-1252 bytes
     unsigned Flags;
+    std::string Detail;   // the line below the text, when there is one
     unsigned Icon() const { return Flags & MB_ICONMASK; }
     unsigned Buttons() const { return Flags & MB_TYPEMASK; }
 };
@@ -51,6 +52,9 @@ public:
     int RunDialog(TDialog& dialog) override;
     int ShowMessage(TWindow* owner, const std::string& text, const std::string& caption,
                     unsigned flags) override;
+    // Matched on the text as ShowMessage is; the detail is recorded with it.
+    int ShowMessageWithDetail(TWindow* owner, const std::string& text, const std::string& detail,
+                              const std::string& caption, unsigned flags) override;
 
 private:
     struct Expectation {

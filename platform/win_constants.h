@@ -109,6 +109,11 @@ inline constexpr unsigned MB_ICONQUESTION = 0x0020;
 inline constexpr unsigned MB_ICONEXCLAMATION = 0x0030;
 inline constexpr unsigned MB_ICONINFORMATION = 0x0040;
 inline constexpr unsigned MB_ICONMASK = 0x00F0;
+// Which button Enter presses: the first (the default), the second or the third.
+inline constexpr unsigned MB_DEFBUTTON1 = 0x0000;
+inline constexpr unsigned MB_DEFBUTTON2 = 0x0100;
+inline constexpr unsigned MB_DEFBUTTON3 = 0x0200;
+inline constexpr unsigned MB_DEFMASK = 0x0F00;
 
 // Radio button and check box states.
 inline constexpr int BF_UNCHECKED = 0;

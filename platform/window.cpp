@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/face_palette.h"
 #include "platform/ansi.h"
 #include "platform/top_level.h"
 #include "platform/widget_link.h"
@@ -141,9 +142,7 @@ void TWindow::ApplyAttributes() {
         widget->setEnabled(false);
     if (Background) {
         QWidget* client = GetClientWidget();
-        QPalette palette = client->palette();
-        palette.setColor(QPalette::Window, *Background);
-        client->setPalette(palette);
+        SetFace(client, *Background);
         client->setAutoFillBackground(true);
     }
     ApplyText();
@@ -289,9 +288,7 @@ void TWindow::UpdateWindow() {
 void TWindow::SetBkgndColor(const QColor& colour) {
     Background = colour;
     if (QWidget* client = GetClientWidget()) {
-        QPalette palette = client->palette();
-        palette.setColor(QPalette::Window, colour);
-        client->setPalette(palette);
+        SetFace(client, colour);
         client->setAutoFillBackground(true);
     }
 }

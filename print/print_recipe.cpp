@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/log.h"
 #include "platform/message_box.h"
 #include "platform/command_loop.h"
 #include "platform/printer_device.h"
@@ -65,7 +66,10 @@ void PrintOnPrinter(TWindow* owner, const char* title) {
 
 void PrintToFile(TWindow* owner, const char* title, const char* fileName) {
     const StoreState& s = Store();
-    switch (AppendRecipeText(fileName, title, s.IngredientsBuffer, s.DirectionsBuffer)) {
+    const TextFileResult result = AppendRecipeText(fileName, title, s.IngredientsBuffer, s.DirectionsBuffer);
+    qCDebug(lcPrint) << "print file" << QString::fromLocal8Bit(PrintFilePath(fileName)) << "result:"
+                     << static_cast<int>(result);
+    switch (result) {
     case TextFileResult::CannotOpen: {
         const std::string text = std::string("Unable to open file ") + fileName + " for printing recipe";
         MessageBox(owner, text.c_str(), "Print Error", MB_OK | MB_ICONSTOP);

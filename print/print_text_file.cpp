@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "platform/ansi.h"
 #include "platform/host_paths.h"
 #include "store/store.h"
 
@@ -30,7 +31,8 @@ std::string RecipeText(const char* title, const char* ingredients, const char* d
     out += "\n";
     AppendWithLf(out, directions ? directions : "");
     out += "\n\n";
-    return out;
+    // Text files on the desktop are UTF-8; the recipe's own bytes are Windows-1252.
+    return ansi::ToQString(out).toStdString();
 }
 
 TextFileResult AppendRecipeText(const char* typedName, const char* title, const char* ingredients,

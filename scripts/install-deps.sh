@@ -3,23 +3,33 @@
 # Installs the Debian packages that building, running and testing Zestory need, only those missing.
 set -euo pipefail
 
+# What building and running the program needs: compiler, CMake, Qt 6 with its window system plugins,
+# the dialog font.
 packages=(
   make cmake g++ pkg-config
-  qt6-base-dev libgl-dev libgtest-dev libgmock-dev
+  qt6-base-dev qt6-qpa-plugins libgl-dev
   fonts-liberation2
+)
+# What the tests need beyond that: GoogleTest, a virtual screen with xdotool for the end-to-end test,
+# a print server with a PDF printer, mtools for FAT images, lintian and appstream for the package.
+test_packages=(
+  libgtest-dev libgmock-dev
   xvfb xauth xdotool
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   mtools dosfstools
   lintian appstream
 )
+run_only=false
 for option in "$@"; do
   case $option in
+    --run-only) run_only=true ;;  # make run: the program alone
     --bench) packages+=(libsqlite3-dev) ;;  # make bench: the SQLite reference
-    --screenshots) packages+=(imagemagick) ;;  # scripts/screenshots.sh
+    --screenshots) packages+=(imagemagick qt6ct) ;;  # scripts/screenshots.sh, with a dark theme
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;  # make fuzz: clang++ and libFuzzer
-    *) echo "usage: $0 [--bench] [--screenshots] [--fuzz]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--run-only] [--bench] [--screenshots] [--fuzz]" >&2; exit 2 ;;
   esac
 done
+$run_only || packages+=("${test_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

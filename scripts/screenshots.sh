@@ -3,6 +3,8 @@
 # Makes the pictures of the manual from the real program on a virtual screen:
 #   docs/main-window.png    the main window over the sample collection
 #   docs/recipe-editor.png  the recipe editor on one of its recipes
+#   docs/main-window-dark.png  the main window under a dark desktop theme (qt6ct's "darker" colours
+#                              with the Fusion style)
 # Usage: scripts/screenshots.sh [BUILD_DIR]   (default: build; built first when the program is missing)
 set -euo pipefail
 
@@ -73,4 +75,32 @@ fi
 
 xdotool windowfocus --sync "$main" key alt+x  # "E&xit"
 timeout 10 tail --pid="$pid" -f /dev/null || true
+pid=
+
+# The same window under a dark theme, as a user with their own desktop colours sees it.
+mkdir -p "$work/config/qt6ct"
+cat >"$work/config/qt6ct/qt6ct.conf" <<CONF
+[Appearance]
+color_scheme_path=/usr/share/qt6ct/colors/darker.conf
+custom_palette=true
+style=Fusion
+CONF
+(cd "$work" && XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORMTHEME=qt6ct exec "$build/app/zestory") &
+pid=$!
+main=$(wait_for_window Zestory 30)
+if [ -n "$main" ]; then
+  xdotool windowfocus --sync "$main"
+  xdotool mousemove --window "$main" 250 100 click 1
+  xdotool key Home Down
+  xdotool mousemove --window "$main" 250 260 click 1
+  xdotool key Home Down Down
+  settle
+  import -window "$main" "$root/docs/main-window-dark.png"
+  echo "made docs/main-window-dark.png"
+  xdotool windowfocus --sync "$main" key alt+x
+  timeout 10 tail --pid="$pid" -f /dev/null || true
+else
+  echo "screenshots: the main window did not appear under the dark theme" >&2
+  status=1
+fi
 exit "$status"

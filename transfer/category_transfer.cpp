@@ -42,19 +42,20 @@ bool PrepareExportIndex(TWindow* owner, const std::string& dir, const std::strin
     const ExportFileState state = StateOf(path);
     // The data directory's own "category.idx" is the store's, not an export.
     if (IsDataDirectory(dir)) {
-        ShowTransferError(owner, state == ExportFileState::Absent ? kCannotCreateExportIndex : kCannotOpenExportIndex);
+        ShowTransferError(owner, state == ExportFileState::Absent ? kCannotCreateExportIndex : kCannotOpenExportIndex,
+                          path, 0);
         return false;
     }
     if (state != ExportFileState::Absent) {
         if (state != ExportFileState::Plain || !index.Read(path, OpenMode::Update) ||
             (index.WasInexact() && !index.Write(path))) {
-            ShowTransferError(owner, kCannotOpenExportIndex);
+            ShowTransferError(owner, kCannotOpenExportIndex, path, errno);
             return false;
         }
         return true;
     }
     if (!index.Write(path)) {
-        ShowTransferError(owner, kCannotCreateExportIndex);
+        ShowTransferError(owner, kCannotCreateExportIndex, path, errno);
         return false;
     }
     return true;
@@ -88,7 +89,9 @@ bool SaveOneCategory(TWindow& owner, const CategoryNode& node, const std::string
     // finished) is not exported as a mismatched pair.
     if (indexName[0] == '\0' || !RecoverCategoryFiles(node.Rec) ||
         CopyDataFile(StorePath(FieldText(node.Rec.IndexFile)).c_str(), indexCopy.c_str()) != 0) {
-        ShowTransferError(&owner, CopyFailure(kCannotCopyIndex, node, FieldText(node.Rec.IndexFile)).c_str());
+        const int error = errno;
+        ShowTransferError(&owner, CopyFailure(kCannotCopyIndex, node, FieldText(node.Rec.IndexFile)).c_str(), indexCopy,
+                          error);
         return false;
     }
     progress.SetProgress(++steps);
@@ -96,17 +99,20 @@ bool SaveOneCategory(TWindow& owner, const CategoryNode& node, const std::string
 
     // A copy without its record would only litter the medium.
     if (CopyDataFile(StorePath(FieldText(node.Rec.DataFile)).c_str(), dataCopy.c_str()) != 0) {
+        const int error = errno;
         RemoveFile(indexCopy);
-        ShowTransferError(&owner, CopyFailure(kCannotCopyData, node, FieldText(node.Rec.DataFile)).c_str());
+        ShowTransferError(&owner, CopyFailure(kCannotCopyData, node, FieldText(node.Rec.DataFile)).c_str(), dataCopy,
+                          error);
         return false;
     }
     progress.SetProgress(++steps);
     SetField(rec.DataFile, dataName);
 
     if (!index.Append(rec) || !index.Write(indexPath)) {
+        const int error = errno;
         RemoveFile(indexCopy);
         RemoveFile(dataCopy);
-        ShowTransferError(&owner, kCannotCreateExportIndex);
+        ShowTransferError(&owner, kCannotCreateExportIndex, indexPath, error);
         return false;
     }
     progress.SetProgress(++steps);
@@ -211,7 +217,7 @@ void TZestoryWin::CmLoadCategory() {
     const std::string dir = TypedDirectory(source);
     const std::string indexPath = ExportFilePath(dir, ExportedCategoryIndexName(source));
     if (StateOf(indexPath) == ExportFileState::Absent) {
-        ShowTransferError(this, "Specified Directory does not contain any categories to load");
+        ShowTransferError(this, "Specified Directory does not contain any categories to load", indexPath, ENOENT);
         return;
     }
     std::vector<int> selection;
@@ -220,7 +226,7 @@ void TZestoryWin::CmLoadCategory() {
 
     std::vector<CategoryRec> records;
     if (!ReadExportedCategories(indexPath, records)) {
-        ShowTransferError(this, "Unable to open Category Index File");
+        ShowTransferError(this, "Unable to open Category Index File", indexPath, errno);
         return;
     }
     std::vector<CategoryNode*> loaded;
@@ -241,8 +247,9 @@ void TZestoryWin::CmLoadCategory() {
     if (loaded.empty()) return;
     // The loaded categories exist once "category.idx" names them; until then nothing else changes.
     if (!WriteCategoryIndexNow()) {
+        const int error = errno;
         TakeBackCategories(*this, loaded);
-        ShowTransferError(this, kCannotWriteCategoryIndex);
+        ShowTransferError(this, kCannotWriteCategoryIndex, DataDirPath(kCategoryIndexName), error);
         return;
     }
 

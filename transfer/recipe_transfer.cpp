@@ -59,12 +59,12 @@ void TZestoryWin::CmSaveRecipe() {
     const bool dataExisted = dataState != ExportFileState::Absent;
     // A category named "Recipe" owns a "recipe.idx" in the data directory: never treat it as an export.
     if (IsDataDirectory(dir) || dataState == ExportFileState::Unusable) {
-        ShowTransferError(this, dataExisted ? kCannotOpenExportData : kCannotCreateExportData);
+        ShowTransferError(this, dataExisted ? kCannotOpenExportData : kCannotCreateExportData, dataPath, 0);
         return;
     }
     auto data = StoreFile::Open(dataPath, dataExisted ? OpenMode::Update : OpenMode::Create);
     if (!data) {
-        ShowTransferError(this, dataExisted ? kCannotOpenExportData : kCannotCreateExportData);
+        ShowTransferError(this, dataExisted ? kCannotOpenExportData : kCannotCreateExportData, dataPath, errno);
         return;
     }
     // The index is read before the text block is written, so a "recipe.idx" that cannot be used
@@ -73,9 +73,10 @@ void TZestoryWin::CmSaveRecipe() {
     const bool indexExisted = indexState != ExportFileState::Absent;
     CountedIndex index(sizeof(RecipeRec));
     if (indexExisted && (indexState != ExportFileState::Plain || !index.Read(indexPath, OpenMode::Update))) {
+        const int error = indexState == ExportFileState::Plain ? errno : 0;
         data->Close();
         if (!dataExisted) RemoveFile(dataPath);
-        ShowTransferError(this, kCannotOpenExportIndex);
+        ShowTransferError(this, kCannotOpenExportIndex, indexPath, error);
         return;
     }
     if (index.IsFull()) {
@@ -91,8 +92,9 @@ void TZestoryWin::CmSaveRecipe() {
                    data->Write(s.DirectionsBuffer, directionsLen) && data->Sync();
     written = data->Close() && written;
     if (!written) {
+        const int error = errno;
         if (!dataExisted) RemoveFile(dataPath);
-        ShowTransferError(this, kCannotWriteExportData);
+        ShowTransferError(this, kCannotWriteExportData, dataPath, error);
         return;
     }
 
@@ -104,7 +106,7 @@ void TZestoryWin::CmSaveRecipe() {
     // Count and records change together: the index is replaced whole.
     index.Append(rec);
     if (!index.Write(indexPath)) {
-        ShowTransferError(this, indexExisted ? kCannotOpenExportIndex : kCannotCreateExportIndex);
+        ShowTransferError(this, indexExisted ? kCannotOpenExportIndex : kCannotCreateExportIndex, indexPath, errno);
         return;
     }
     ShowTransferInfo(this, "Recipe has been Saved");
@@ -120,7 +122,7 @@ void TZestoryWin::CmLoadRecipe() {
     const std::string indexPath = ExportFilePath(dir, kRecipeExportIndex);
     const std::string dataPath = ExportFilePath(dir, kRecipeExportData);
     if (StateOf(indexPath) == ExportFileState::Absent) {
-        ShowTransferError(this, "Specified Directory does not contain any recipes to load");
+        ShowTransferError(this, "Specified Directory does not contain any recipes to load", indexPath, ENOENT);
         return;
     }
     std::vector<int> selection;
@@ -129,16 +131,16 @@ void TZestoryWin::CmLoadRecipe() {
 
     std::vector<RecipeRec> records;
     if (!ReadExportedRecipes(indexPath, records)) {
-        ShowTransferError(this, "Unable to open recipe index file.");
+        ShowTransferError(this, "Unable to open recipe index file.", indexPath, errno);
         return;
     }
     if (!IsPlainFile(dataPath, true) || !StoreFile::Open(dataPath, OpenMode::Read)) {
-        ShowTransferError(this, kCannotOpenSourceData);
+        ShowTransferError(this, kCannotOpenSourceData, dataPath, errno);
         return;
     }
     const std::string ownData = StorePath(FieldText(s.CurrentCategory->Rec.DataFile));
     if (ownData.empty() || !StoreFile::Open(ownData, OpenMode::Update)) {
-        ShowTransferError(this, kCannotOpenSourceData);
+        ShowTransferError(this, kCannotOpenSourceData, ownData, errno);
         return;
     }
 
@@ -153,7 +155,7 @@ void TZestoryWin::CmLoadRecipe() {
             break;
         }
         if (!ReadTextBlockChecked(dataPath, rec, s.IngredientsBuffer, s.DirectionsBuffer)) {
-            ShowTransferError(this, kCannotOpenSourceData);
+            ShowTransferError(this, kCannotOpenSourceData, dataPath, errno);
             break;
         }
         const std::uint16_t ingredientsLen = TextLength(s.IngredientsBuffer, kMaxIngredientsLen);
@@ -163,7 +165,7 @@ void TZestoryWin::CmLoadRecipe() {
         std::uint32_t offset = 0;
         if (!AppendTextBlock(category.Rec.DataFile, s.IngredientsBuffer, ingredientsLen, s.DirectionsBuffer,
                              directionsLen, &offset)) {
-            ShowTransferError(this, kCannotOpenSourceData);
+            ShowTransferError(this, kCannotOpenSourceData, ownData, errno);
             break;
         }
         const std::string title = FieldText(rec.Title);
@@ -193,8 +195,9 @@ void TZestoryWin::CmLoadRecipe() {
         // out, so the window never shows recipes that the next start would not find.
         category.Rec.RecipeCount = static_cast<std::uint16_t>(category.Rec.RecipeCount - added);
         s.RecipesChanged = 0;
+        const int error = errno;
         SelectCategory(CategoryPosition(&category));
-        ShowTransferError(this, kCannotWriteRecipeIndex);
+        ShowTransferError(this, kCannotWriteRecipeIndex, StorePath(FieldText(category.Rec.IndexFile)), error);
         return;
     }
     // Should this write fail, the count on disk is put right from the index when the store is read.

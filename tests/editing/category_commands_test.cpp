@@ -229,6 +229,17 @@ TEST_F(CategoryCommandsTest, AnsweringNoDeletesNothing) {
     EXPECT_EQ(Store().CategoriesChanged, 0);
 }
 
+// Enter answers No: the confirmation's default button is No; Y is still one key away.
+TEST_F(CategoryCommandsTest, TheConfirmationDefaultsToNo) {
+    Seed({{"Soups", {kLeek}}});
+    Start();
+    script.ExpectMessage(DeleteQuestion("Soups"), "Warning", MB_ICONQUESTION, IDNO);
+    Command(IDC_DELETE_CATEGORY);
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(script.Messages()[0].Buttons(), MB_YESNO);
+    EXPECT_EQ(script.Messages()[0].Flags & MB_DEFMASK, MB_DEFBUTTON2);
+}
+
 TEST_F(CategoryCommandsTest, RenameKeepsTheRecipesUnderNewFileNames) {
     struct Case {
         const char* from;

@@ -6,7 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+
 #include "editing/edit_recipe_dialog.h"
+#include "platform/beep.h"
 #include "tests/editing/recipe_editor_test.h"
 
 namespace {
@@ -293,6 +298,48 @@ TEST_F(RecipeEditorTest, FieldsAreTakenToTheirLimits) {
     EXPECT_EQ(rec.IngredientsLen, 2047);
     EXPECT_EQ(rec.DirectionsLen, 4095);
     EXPECT_EQ(Data(), ingredients.substr(0, 2047) + directions.substr(0, 4095));
+}
+
+// Typing or pasting stops at the limit: the byte one more is refused, with a beep, and what the field
+// shows is what is stored.
+TEST_F(RecipeEditorTest, TypingAndPastingStopAtTheExactLimits) {
+    Seed({{"Soups", {}}});
+    Start();
+    int beeps = 0;
+    script.ExpectDialog(kEditorDialog, [&](TDialog& d) {
+        TestScript::Type(d, IDC_RECIPE_TITLE, "Long soup");
+        struct Field {
+            int id;
+            std::size_t limit;
+            char letter;
+        };
+        for (const Field& f : {Field{IDC_RECIPE_INGREDIENTS, 2047, 'i'}, Field{IDC_RECIPE_DIRECTIONS, 4095, 'd'}}) {
+            d.SetItemText(f.id, std::string(f.limit - 3, f.letter).c_str());
+            TEdit* edit = d.GetEdit(f.id);
+            edit->SetFocus();
+            edit->SetSelection(static_cast<int>(f.limit), static_cast<int>(f.limit));
+            const int before = BeepCountForTesting();
+            TestScript::TypeKeys(edit->GetWidget(), QStringLiteral("\n"));  // a line break counts two
+            TestScript::TypeKeys(edit->GetWidget(), QString(QLatin1Char(f.letter)));
+            EXPECT_EQ(edit->GetTextLen(), static_cast<int>(f.limit)) << f.id;
+            EXPECT_EQ(BeepCountForTesting(), before) << f.id;
+            TestScript::TypeKeys(edit->GetWidget(), QStringLiteral("x"));
+            EXPECT_EQ(edit->GetTextLen(), static_cast<int>(f.limit)) << f.id << ": one byte more was taken";
+            TestScript::TypeKeys(edit->GetWidget(), QStringLiteral("\n"));
+            QGuiApplication::clipboard()->setText(QStringLiteral("y"));
+            QTest::keyClick(edit->GetWidget(), Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(edit->GetTextLen(), static_cast<int>(f.limit)) << f.id << ": a paste went past the limit";
+            beeps += BeepCountForTesting() - before;
+        }
+        TestScript::Click(d, IDOK);
+    });
+    Command(IDC_ADD_RECIPE);
+    EXPECT_EQ(beeps, 6);
+    ASSERT_NE(Store().CurrentRecipe, nullptr);
+    const RecipeRec& rec = Store().CurrentRecipe->Rec;
+    EXPECT_EQ(rec.IngredientsLen, 2047);
+    EXPECT_EQ(rec.DirectionsLen, 4095);
+    EXPECT_EQ(Data(), std::string(2044, 'i') + "\r\ni" + std::string(4092, 'd') + "\r\nd");
 }
 
 TEST_F(RecipeEditorTest, EditorWithoutItsBuffersClosesAsCancelled) {

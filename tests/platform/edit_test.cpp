@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/beep.h"
 #include "platform/framework.h"
 #include "platform/test_script.h"
 
@@ -153,6 +154,35 @@ TEST(Edit, SingleLinePasteIsFilteredAndCut) {
     QGuiApplication::clipboard()->setText(QString::fromUtf8("ab\xE4\xB8\xAD" "cd\nefgh"));
     QTest::keyClick(host.Single->GetWidget(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(TextOf(*host.Single, 100), "abcdef");
+}
+
+}  // namespace
+
+namespace {
+
+// What a field refuses, it signals: a character the code page cannot hold, a key past the limit.
+TEST(Edit, RefusedInputBeeps) {
+    EditHost host;
+    int before = BeepCountForTesting();
+    TestScript::TypeKeys(host.Single->GetWidget(), QString::fromUtf8("a\xE2\x98\x83"));  // snowman
+    EXPECT_EQ(TextOf(*host.Single, 120), "a");
+    EXPECT_EQ(BeepCountForTesting(), before + 1);
+    before = BeepCountForTesting();
+    TestScript::TypeKeys(host.Multi->GetWidget(), QString::fromUtf8("b\xE2\x98\x83"));
+    EXPECT_EQ(BeepCountForTesting(), before + 1);
+    before = BeepCountForTesting();
+    TestScript::TypeKeys(host.Multi->GetWidget(), QStringLiteral("cd"));
+    EXPECT_EQ(BeepCountForTesting(), before) << "accepted keys are silent";
+}
+
+TEST(Edit, PastedDecomposedAccentsArriveComposed) {
+    EditHost host;
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("Cafe\xCC\x81"));
+    host.Multi->SetFocus();
+    const int before = BeepCountForTesting();
+    QTest::keyClick(host.Multi->GetWidget(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(TextOf(*host.Multi, 100), "Caf\xE9");
+    EXPECT_EQ(BeepCountForTesting(), before);
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QHelpEvent>
+#include <QToolTip>
+
 #include <QImage>
 #include <QListView>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <algorithm>
 #include <cstdint>
@@ -105,7 +111,19 @@ char16_t ExpectedFold(unsigned char byte) {
     return ansi::ToQString(std::string_view(&c, 1)).front().unicode();
 }
 
-TEST(ListBox, EveryByteSortsByItsCaseFoldedCodePoint) {
+// The letter an accented letter sorts with: its base letter, from the character's canonical
+// decomposition; every other byte sorts as itself.
+char16_t ExpectedBase(unsigned char byte) {
+    const char c = static_cast<char>(byte);
+    const QString s = ansi::ToQString(std::string_view(&c, 1));
+    if (byte >= 0x80 && s.front().isLetter()) {
+        const QChar base = s.normalized(QString::NormalizationForm_D).front().toLower();
+        if (base >= QLatin1Char('a') && base <= QLatin1Char('z')) return base.unicode();
+    }
+    return ExpectedFold(byte);
+}
+
+TEST(ListBox, EveryByteSortsByItsBaseLetterThenItsCaseFoldedCodePoint) {
     ListHost host;
     // Every byte twice, upwards and then downwards: two bytes that fold alike end up as a, b, b, a
     // (each after its equals), two that differ as a, a, b, b.
@@ -120,7 +138,9 @@ TEST(ListBox, EveryByteSortsByItsCaseFoldedCodePoint) {
     }
     std::vector<unsigned char> expected = added;
     std::stable_sort(expected.begin(), expected.end(),
-                     [](unsigned char a, unsigned char b) { return ExpectedFold(a) < ExpectedFold(b); });
+                     [](unsigned char a, unsigned char b) {
+                         return std::pair(ExpectedBase(a), ExpectedFold(a)) < std::pair(ExpectedBase(b), ExpectedFold(b));
+                     });
     ASSERT_EQ(host.Single->GetCount(), static_cast<int>(expected.size()));
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(static_cast<unsigned char>(At(*host.Single, static_cast<int>(i))[0]), expected[i]) << "entry " << i;
@@ -163,6 +183,86 @@ TEST(ListBox, AccentedNamesCompareWithoutCase) {
     EXPECT_EQ(host.Single->FindString("\x9cu"), 2);
     EXPECT_EQ(host.Single->FindString("strass"), LB_ERR);
     EXPECT_EQ(host.Single->FindString("STRA\xdf"), 1);
+}
+
+// Accented letters sort with their base letters, while plain ASCII names keep their order.
+TEST(ListBox, AccentedLettersSortWithTheirBaseLetters) {
+    ListHost host;
+    for (const char* name : {"Zucchini", "Eggs", "\xE9" "clairs", "Apple", "Cr\xE8me br\xFBl\xE9" "e", "Crepes",
+                             "\xC9pinards", "Endives"})
+        host.Single->AddString(name);
+    std::vector<std::string> entries;
+    for (int i = 0; i < host.Single->GetCount(); ++i) entries.push_back(At(*host.Single, i));
+    EXPECT_EQ(entries, (std::vector<std::string>{"Apple", "Cr\xE8me br\xFBl\xE9" "e", "Crepes", "\xE9" "clairs",
+                                                 "Eggs", "Endives", "\xC9pinards", "Zucchini"}));
+    // Plain ASCII: case folded, then by code point, punctuation included, as it always was.
+    const std::vector<std::string> ascii = {"a b", "a-b", "a_b", "aB", "Ab", "ab1", "[x]", "~z", "Z", "z0", "10", "9"};
+    for (const std::string& a : ascii)
+        for (const std::string& b : ascii) {
+            std::string fa = a, fb = b;
+            for (char& c : fa) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            for (char& c : fb) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const int expected = fa < fb ? -1 : (fa > fb ? 1 : 0);
+            const int got = CompareListEntries(a, b);
+            EXPECT_EQ(got < 0 ? -1 : (got > 0 ? 1 : 0), expected) << a << " / " << b;
+        }
+    // Between names equal but for accents, the unaccented one first, and each accent in its place.
+    EXPECT_LT(CompareListEntries("Cafe", "Caf\xE9"), 0);
+    EXPECT_LT(CompareListEntries("Caf\xE9", "Cafes"), 0);
+    EXPECT_LT(CompareListEntries("Cr\xE8me", "Cr\xE9me"), 0);
+    EXPECT_EQ(CompareListEntries("\xC9" "CLAIRS", "\xE9" "clairs"), 0);
+}
+
+// A title too long for the list's width shows whole in a tooltip; a short one shows none.
+TEST(ListBox, ATitleTooLongForTheListShowsWholeInATooltip) {
+    ListHost host;
+    const std::string longTitle = "Slow-roasted shoulder of lamb with anchovies, rosemary, garlic and a very long "
+                                  "list of vegetables that no list box is wide enough to show";
+    host.Single->AddString("Pie");
+    host.Single->AddString(longTitle.c_str());
+    auto* view = static_cast<QListView*>(host.Single->GetWidget());
+    view->resize(200, 120);
+    auto tipAt = [view](int row) {
+        QToolTip::hideText();
+        const QRect rect = view->visualRect(view->model()->index(row, 0));
+        QHelpEvent help(QEvent::ToolTip, rect.center(), view->viewport()->mapToGlobal(rect.center()));
+        QCoreApplication::sendEvent(view->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    // The short one first: a tooltip once shown fades out only after a while.
+    EXPECT_EQ(tipAt(0), QString());
+    EXPECT_EQ(tipAt(1), QString::fromStdString(longTitle));
+    QToolTip::hideText();
+}
+
+// The focused entry carries a visible mark, whatever the style draws, selected or not.
+TEST(ListBox, TheFocusedEntryShowsAFocusMark) {
+    ListHost host;
+    host.Single->AddString("Leek soup");
+    auto* view = static_cast<QListView*>(host.Single->GetWidget());
+    const QModelIndex index = view->model()->index(0, 0);
+    for (const bool selected : {false, true}) {
+        auto render = [&](bool focused) {
+            QStyleOptionViewItem option;
+            option.initFrom(view);
+            option.rect = QRect(0, 0, 120, 16);
+            option.state = QStyle::State_Enabled | QStyle::State_Active;
+            if (selected) option.state |= QStyle::State_Selected;
+            if (focused) option.state |= QStyle::State_HasFocus;
+            option.widget = view;
+            QImage image(option.rect.size(), QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            view->itemDelegate()->paint(&painter, option, index);
+            painter.end();
+            return image;
+        };
+        const QImage plain = render(false), focused = render(true);
+        // The mark runs along the entry's edges.
+        int marked = 0;
+        for (int x = 0; x < plain.width(); ++x) marked += plain.pixel(x, 0) != focused.pixel(x, 0);
+        EXPECT_GT(marked, plain.width() / 4) << (selected ? "selected" : "not selected");
+    }
 }
 
 TEST(ListBox, UnsortedListAppendsAndTheViewShowsTheCharacters) {

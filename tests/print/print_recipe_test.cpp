@@ -47,6 +47,13 @@ protected:
             TestScript::Click(d, IDOK);
         });
     }
+    void Reseed(const std::vector<SeedCategory>& seed) {
+        Exit();
+        std::filesystem::remove_all(DataDir());
+        std::filesystem::create_directory(DataDir());
+        Seed(seed);
+        Start();
+    }
     static std::string DataFileName() { return FieldText(Store().CurrentCategory->Rec.DataFile); }
     std::string FileText(const std::string& path) {
         std::vector<char> bytes = ReadFile(path);
@@ -164,6 +171,36 @@ TEST_F(PrintRecipeTest, TextFileOfTwoPrintsHoldsTwoCopiesWithLfLineEnds) {
         EXPECT_EQ(FileText(DataPath("soups.txt")), i == 0 ? copy : copy + copy);
     }
     EXPECT_FALSE(FileExists(StartDir() + "/soups.txt"));
+}
+
+// The desktop's text files are UTF-8 with LF: the stored Windows-1252 letters arrive as UTF-8.
+TEST_F(PrintRecipeTest, TextFileIsUtf8WithLfLineEnds) {
+    Reseed({{"Desserts", {{"Cr\xEApes \x80 1", "2 \x9C" "ufs\r\n\xBD l lait\r\n", "Cuire \xE0 180\xB0.\r\n"}}}});
+    ExpectFileChosen("crepes.txt");
+    script.ExpectMessage("Recipe Cr\xEApes \x80 1 has been sent to file crepes.txt", "Information", MB_ICONINFORMATION);
+    Command(IDC_PRINT_RECIPE);
+    EXPECT_EQ(FileText(DataPath("crepes.txt")),
+              "Cr\xC3\xAApes \xE2\x82\xAC 1\n\n2 \xC5\x93ufs\n\xC2\xBD l lait\n\nCuire \xC3\xA0 180\xC2\xB0.\n\n\n");
+}
+
+// Ingredients longer than the buffer: their tail is not printed as the directions.
+TEST_F(PrintRecipeTest, IngredientsLongerThanTheBufferDoNotSpillIntoTheDirections) {
+    const std::string ingredients = std::string(2040, 'i') + "\r\nxxxxxTAIL OF THE INGREDIENTS\r\n";
+    Reseed({{"Breads", {{"Long bread", ingredients, "Knead."}}}});
+    ASSERT_GT(Store().CurrentRecipe->Rec.IngredientsLen, 2047);
+    std::vector<TPrinterCall> log;
+    TScopedPrinterFactory printer(RecordingPrinterFactory(log));
+    ExpectPrinterChosen();
+    script.ExpectMessage("Recipe Long bread has been sent to the printer", "Information", MB_ICONINFORMATION);
+    Command(IDC_PRINT_RECIPE);
+    const std::vector<std::string> drawn = Drawn(log);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back(), "Knead.");
+    for (const std::string& line : drawn) EXPECT_EQ(line.find("TAIL"), std::string::npos) << line;
+    ExpectFileChosen("bread.txt");
+    script.ExpectMessage("Recipe Long bread has been sent to file bread.txt", "Information", MB_ICONINFORMATION);
+    Command(IDC_PRINT_RECIPE);
+    EXPECT_EQ(FileText(DataPath("bread.txt")), "Long bread\n\n" + ingredients.substr(0, 2040) + "\nxxxxx\nKnead.\n\n");
 }
 
 TEST_F(PrintRecipeTest, TextFileWithADirectoryIsUsedAsTyped) {

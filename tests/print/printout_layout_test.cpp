@@ -117,6 +117,17 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"title_wider_than_the_page_is_broken_into_centred_lines", "Beef and barley soup with herbs",
                    "1 egg", "Mix.", 2000, {"27,100 Beef and barley soup with", "125,120 herbs", "10,180 1 egg",
                                            "10,200 Mix."}},
+        // The page is 300 wide less 20: 28 characters of 10 fill the directions' line exactly, 29 do not.
+        LayoutCase{"directions_as_wide_as_the_width_less_the_allowance_stay_whole", "Pie", "1 egg",
+                   "aaaa bbbb cccc dddd eeee fff", 2000,
+                   {"137,100 Pie", "10,160 1 egg", "10,180 aaaa bbbb cccc dddd eeee fff"}},
+        LayoutCase{"directions_just_wider_than_the_width_less_the_allowance_wrap", "Pie", "1 egg",
+                   "aaaa bbbb cccc dddd eeee ffff", 2000,
+                   {"137,100 Pie", "10,160 1 egg", "10,180 aaaa bbbb", "10,200 cccc dddd eeee ffff"}},
+        // An ingredients line of 30 ends at 310, one character past the printable edge.
+        LayoutCase{"ingredients_line_just_past_the_edge_is_wrapped", "Pie", "aaaa bbbb cccc dddd eeee ffffg",
+                   "Mix.", 2000,
+                   {"137,100 Pie", "10,160 aaaa bbbb", "10,180 cccc dddd eeee ffffg", "10,200 Mix."}},
         // A page 260 high holds lines down to y 240; the rest continues at the top margin (100).
         LayoutCase{"printout_longer_than_a_page_continues_on_the_next", "Pie", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7",
                    "Mix.\r\nBake.", 260,
