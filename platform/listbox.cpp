@@ -445,7 +445,7 @@ int TListBox::AddString(const char* text) {
     return model->Insert(row, item) ? row : LB_ERR;
 }
 
-int TListBox::Compare(std::string_view a, std::string_view b) { return CompareFolded(a, b); }
+int TListBox::Compare(std::string_view a, std::string_view b) { return CompareListEntries(a, b); }
 
 bool TListBox::FillList(std::size_t count, std::size_t bytes, const std::function<std::string_view()>& next) {
     QWidget* widget = GetWidget();
