@@ -150,9 +150,8 @@ TRadioButton::TRadioButton(TWindow* parent, int resourceId) : TControl(parent, r
 
 namespace {
 
-// Qt takes Tab away from the other buttons of an exclusive group whenever one of them takes the focus
-// or is checked; a template's WS_TABSTOP says where Tab stops, so every button of the group gets its
-// own back.
+// Qt takes Tab away from the other buttons of an exclusive group whenever one of them takes the focus;
+// a template's WS_TABSTOP says where Tab stops, so every button of the group gets its own back.
 class RadioWidget : public QRadioButton {
 public:
     using QRadioButton::QRadioButton;
@@ -160,14 +159,6 @@ public:
 protected:
     void focusInEvent(QFocusEvent* event) override {
         QRadioButton::focusInEvent(event);
-        RestoreTabStops();
-    }
-    void checkStateSet() override {
-        QRadioButton::checkStateSet();
-        RestoreTabStops();
-    }
-    void nextCheckState() override {
-        QRadioButton::nextCheckState();
         RestoreTabStops();
     }
 

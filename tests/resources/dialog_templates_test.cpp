@@ -376,8 +376,9 @@ void CheckFocusChain(TDialog& d, const DesignedDialog& design) {
     }
 }
 
-// Tab walks the tab stops in template order and comes round to the first again; Shift+Tab back.
-void CheckTabKey(TDialog& d, const DesignedDialog& design) {
+// Tab walks the tab stops in template order and comes round again; Shift+Tab walks them back. The
+// walk starts on the last stop, so that Tab must find its way into a radio group from outside it.
+void CheckTabKey(TDialog& d, const DesignedDialog& design, const char* state) {
     std::vector<int> stops;
     for (std::size_t i = 0; i < design.Controls.size(); ++i)
         if (!IsLabel(design.Controls[i].Kind) && (design.Controls[i].Style & WS_TABSTOP)) stops.push_back(design.Controls[i].Id);
@@ -386,28 +387,25 @@ void CheckTabKey(TDialog& d, const DesignedDialog& design) {
     QDialog* dialog = d.GetDialogWidget();
     dialog->activateWindow();
     QApplication::setActiveWindow(dialog);
-    d.GetControl(stops.front())->SetFocus();
-    ASSERT_TRUE(d.GetControl(stops.front())->HasFocus()) << design.Name;
+    d.GetControl(stops.back())->SetFocus();
+    ASSERT_TRUE(d.GetControl(stops.back())->HasFocus()) << design.Name << state;
     auto focused = [&] {
         const int index = ControlIndexOf(d, QApplication::focusWidget());
         return index < 0 ? 0 : d.GetChildren()[static_cast<std::size_t>(index)]->GetId();
     };
-    std::vector<int> forward{focused()};
-    for (std::size_t n = 0; n < stops.size(); ++n) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        forward.push_back(focused());
-    }
-    std::vector<int> expected = stops;
-    expected.push_back(stops.front());
-    EXPECT_EQ(forward, expected) << design.Name << ": ids reached by Tab";
-
-    std::vector<int> backward{focused()};
-    for (std::size_t n = 0; n < stops.size(); ++n) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-        backward.push_back(focused());
-    }
+    auto walk = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        std::vector<int> reached{focused()};
+        for (std::size_t n = 0; n < stops.size(); ++n) {
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+            reached.push_back(focused());
+        }
+        return reached;
+    };
+    std::vector<int> expected{stops.back()};
+    expected.insert(expected.end(), stops.begin(), stops.end());
+    EXPECT_EQ(walk(Qt::Key_Tab, Qt::NoModifier), expected) << design.Name << state << ": ids reached by Tab";
     std::reverse(expected.begin(), expected.end());
-    EXPECT_EQ(backward, expected) << design.Name << ": ids reached by Shift+Tab";
+    EXPECT_EQ(walk(Qt::Key_Backtab, Qt::ShiftModifier), expected) << design.Name << state << ": ids reached by Shift+Tab";
 }
 
 TEST_P(DialogDesignTest, RealDialogPlacesControlsInTabOrder) {
@@ -419,7 +417,13 @@ TEST_P(DialogDesignTest, RealDialogPlacesControlsInTabOrder) {
         ran = true;
         CheckPlaces(d, design);
         CheckFocusChain(d, design);
-        CheckTabKey(d, design);
+        CheckTabKey(d, design, "");
+        // Checking a button of a radio group, as a set-up or a click does, takes no tab stop away.
+        for (const DesignedControl& c : design.Controls) {
+            if (c.Kind != K::BorRadio) continue;
+            d.GetRadioButton(c.Id)->Check();
+            CheckTabKey(d, design, (std::string(" with ") + std::to_string(c.Id) + " checked").c_str());
+        }
         d.CloseWindow(IDCANCEL);
     });
     TDialog dialog(&owner, design.Name);
