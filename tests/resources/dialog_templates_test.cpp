@@ -287,8 +287,9 @@ int ControlIndexOf(const TDialog& d, const QWidget* widget) {
 
 void CheckPlaces(TDialog& d, const DesignedDialog& design) {
     const DialogBaseUnits base = d.GetBaseUnits();
-    ASSERT_GT(base.X, 0);
-    ASSERT_GT(base.Y, 0);
+    // One dialog unit is at least a pixel either way, so no unit of a template goes unseen here.
+    ASSERT_GE(base.X, 4);
+    ASSERT_GE(base.Y, 8);
     QDialog* widget = d.GetDialogWidget();
     const QRect frame = Pixels(base, design.X, design.Y, design.Cx, design.Cy);
     EXPECT_EQ(widget->size(), frame.size()) << design.Name;
