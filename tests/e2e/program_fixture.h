@@ -122,7 +122,22 @@ protected:
     // Starts the program without waiting for its main window (a start-up message may come first).
     void LaunchProgram(const Environment& extra = {}) {
         Environment env = ProgramEnvironment(screen_.Display(), runtime_);
-        env.insert(env.end(), extra.begin(), extra.end());
+        // An extra entry replaces the inherited one of its name (the program would see the first of
+        // two); sanitizer options are joined instead, so that the run's own options still hold.
+        for (const std::string& entry : extra) {
+            const std::string name = entry.substr(0, entry.find('=') + 1);
+            std::string value = entry.substr(name.size());
+            for (auto it = env.begin(); it != env.end();) {
+                if (it->compare(0, name.size(), name) != 0) {
+                    ++it;
+                    continue;
+                }
+                if (name.size() > 9 && name.compare(name.size() - 9, 9, "_OPTIONS=") == 0)
+                    value = it->substr(name.size()) + ":" + value;
+                it = env.erase(it);
+            }
+            env.push_back(name + value);
+        }
         ASSERT_TRUE(program_.Start({ZESTORY_BINARY}, env, work_, root_ + "/zestory.log"));
     }
 
