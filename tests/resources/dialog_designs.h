@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QTest>
 #include <algorithm>
@@ -260,6 +261,16 @@ inline void CheckPlaces(TDialog& d, const DesignedDialog& design, bool asDesigne
     ASSERT_GE(base.X, 4);
     ASSERT_GE(base.Y, 8);
     QDialog* widget = d.GetDialogWidget();
+    // The units are those of the dialog font, Liberation Sans 8 pt standing in for the old 8-point face.
+    EXPECT_EQ(QFontInfo(widget->font()).family(), QStringLiteral("Liberation Sans")) << design.Name;
+    EXPECT_EQ(widget->font().pointSize(), 8) << design.Name;
+    const QFontMetrics dialogFont(widget->font());
+    EXPECT_EQ(base.X, (dialogFont.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2)
+        << design.Name;
+    EXPECT_EQ(base.Y, dialogFont.height()) << design.Name;
+    // A caption with its system menu (close box).
+    EXPECT_EQ((widget->windowFlags() & Qt::WindowTitleHint) != 0, (design.Style & WS_CAPTION) == WS_CAPTION) << design.Name;
+    EXPECT_EQ((widget->windowFlags() & Qt::WindowSystemMenuHint) != 0, (design.Style & WS_SYSMENU) != 0) << design.Name;
     const QRect frame = Pixels(base, design.X, design.Y, design.Cx, design.Cy);
     EXPECT_EQ(widget->size(), frame.size()) << design.Name;
     // Placed relative to the owner's client area (0, 0 for an owner without a window).
