@@ -147,8 +147,33 @@ TRadioButton::TRadioButton(TWindow* parent, int resourceId) : TControl(parent, r
     Kind = ControlKind::BorRadio;
 }
 
+namespace {
+
+// Qt takes Tab away from the other buttons of an exclusive group whenever one of them takes the focus;
+// a template's WS_TABSTOP says where Tab stops, so every button of the group gets its own back.
+class RadioWidget : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QRadioButton::focusInEvent(event);
+        RestoreTabStops();
+    }
+
+private:
+    void RestoreTabStops() {
+        const QList<QAbstractButton*> buttons = group() ? group()->buttons() : QList<QAbstractButton*>{this};
+        for (QAbstractButton* button : buttons)
+            if (const TWindow* owner = platform_detail::OwnerOf(button))
+                button->setFocusPolicy((owner->Attr.Style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+};
+
+}  // namespace
+
 QWidget* TRadioButton::CreateWidget(QWidget* parentWidget) {
-    auto* radio = new QRadioButton(parentWidget);
+    auto* radio = new RadioWidget(parentWidget);
     radio->setAutoExclusive(false);  // GroupRadioButtons makes the groups WS_GROUP describes
     Track(QObject::connect(radio, &QRadioButton::clicked, radio, [this] { NotifyParent(BN_CLICKED); }));
     return radio;

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+// The program's own dialog classes, opened through their commands, keep their templates' places and
+// tab order: what a set-up fills in or a class constructs itself moves no control and changes no order.
+#include <set>
+
+#include "tests/resources/dialog_designs.h"
+#include "tests/transfer/transfer_fixture.h"
+
+namespace {
+
+using namespace dialog_designs;
+
+class ProgramDialogsTest : public TransferTest {
+protected:
+    // Checks the dialog against its design and notes it as seen.
+    void Check(TDialog& d) {
+        const DesignedDialog* design = FindDesign(d.GetResourceName());
+        ASSERT_NE(design, nullptr) << d.GetResourceName() << " has no design";
+        seen.insert(design->Name);
+        CheckPlaces(d, *design, false);
+        CheckFocusChain(d, *design);
+    }
+    // The next dialog is checked, then closed as Cancel would.
+    void ExpectCheckedAndCancelled(const char* name) {
+        script.ExpectDialog(name, [this](TDialog& d) {
+            Check(d);
+            d.CloseWindow(IDCANCEL);
+        });
+    }
+    // The next dialog is checked, then `then` goes on in it.
+    void ExpectChecked(const char* name, std::function<void(TDialog&)> then) {
+        script.ExpectDialog(name, [this, then](TDialog& d) {
+            Check(d);
+            then(d);
+        });
+    }
+
+    std::set<std::string> seen;
+};
+
+TEST_F(ProgramDialogsTest, EveryDialogOpenedByItsCommandKeepsItsTemplate) {
+    Seed({{"Breads", {{"Rye Bread", "rye\r\n", "Bake."}}}, {"Soups", {{"Broth", "bones\r\n", "Simmer."}}}});
+    Start();
+    Win().RecipeListBox->SetSelIndex(0);
+    Win().RecipeSelChange();
+    const std::string dir = ExportDir();
+
+    ExpectCheckedAndCancelled("ABOUT_D");
+    Command(CM_ABOUT);
+    ExpectCheckedAndCancelled("EDITCATNAME_D");
+    Command(CM_ADD_CATEGORY);
+    ExpectChecked("EDITRECIPE_D", [](TDialog& d) {
+        TestScript::Click(d, IDC_LOAD_FROM_TEXT_FILE);  // the path dialog over the editor
+        TestScript::Click(d, IDCANCEL);
+    });
+    ExpectCheckedAndCancelled("LOADSAVERCP_D");
+    Command(CM_ADD_RECIPE);
+    ExpectCheckedAndCancelled("VIEWRECIPE_D");
+    Command(CM_VIEW_RECIPE);
+    ExpectCheckedAndCancelled("COPYRECIPE_D");
+    Command(CM_COPY_RECIPE);
+    ExpectCheckedAndCancelled("PRINTRECIPE_D");
+    Command(CM_PRINT_RECIPE);
+
+    ExpectChecked("SEARCH_D", [](TDialog& d) {
+        TestScript::Type(d, IDC_SEARCH_TEXT, "r");
+        TestScript::Click(d, IDC_SEARCH_SELECT_ALL);
+        TestScript::Click(d, IDOK);
+    });
+    ExpectCheckedAndCancelled("SEARCHRES_D");
+    Command(CM_SEARCH_TITLE);
+
+    ExpectChecked("SAVECAT_D", [dir](TDialog& d) {
+        TestScript::Type(d, IDC_SAVECAT_DESTINATION, dir.c_str());
+        TestScript::Click(d, IDC_SAVECAT_SELECT_ALL);
+        TestScript::Click(d, IDOK);
+    });
+    script.ExpectMessage("Categories have been Saved", "Information", MB_ICONINFORMATION);
+    Command(CM_SAVE_CATEGORY);
+    ExpectChecked("LOADCATSRC_D", [dir](TDialog& d) {
+        TestScript::Type(d, IDC_LOADCAT_SOURCE, dir.c_str());
+        TestScript::Click(d, IDOK);
+    });
+    ExpectCheckedAndCancelled("LOADCATLIST_D");
+    Command(CM_LOAD_CATEGORY);
+
+    SaveRecipe(dir, 0);
+    ExpectPathDialog(dir);
+    ExpectCheckedAndCancelled("LOADRCPLIST_D");
+    Command(CM_LOAD_RECIPE);
+    EXPECT_EQ(script.Pending(), 0u);
+
+    std::set<std::string> designed;
+    for (const DesignedDialog& d : Designs()) designed.insert(d.Name);
+    EXPECT_EQ(seen, designed);
+}
+
+}  // namespace
