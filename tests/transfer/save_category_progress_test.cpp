@@ -10,6 +10,7 @@
 
 #include "platform/widget_link.h"
 #include "search/search_win.h"
+#include "tests/search/fake_clock.h"
 #include "tests/transfer/transfer_fixture.h"
 
 namespace {
@@ -133,6 +134,8 @@ TEST_P(SaveCategoryProgressTest, GaugeFollowsEveryStepAndCancelOnlyClosesTheWind
     const std::int32_t last = c.cancelAt ? c.cancelAt : total;  // the last step the window shows
 
     ProgressRunning = 0;  // the save itself says that it runs
+    // More than a frame passes between two steps, so that the gauge shows each of them.
+    FakeClock clock(std::chrono::milliseconds(20));
     ProgressWatcher watcher(ExportDir(), script, c.cancelAt);
     SaveCategories(ExportDir(), c.chosen);  // expects "Categories have been Saved"
     EXPECT_EQ(script.Pending(), 0u) << c.what;
