@@ -128,7 +128,9 @@ TEST_F(RecipeTextFileTest, APipeOrDeviceIsRefusedWithoutWaiting) {
     ::alarm(20);  // should the open wait for a writer after all, the test ends here instead of hanging
     for (const std::string& typed : {pipe, std::string("/dev/zero")}) {
         SCOPED_TRACE(typed);
-        EXPECT_EQ(LoadInAddRecipe(typed, "Unable to open text file " + typed + " for reading"), kTyped);
+        EXPECT_EQ(LoadInAddRecipe(typed, "Unable to open text file " + typed + " for reading\n" + typed +
+                                             " is not a regular file"),
+                  kTyped);
     }
     ::alarm(0);
 }
