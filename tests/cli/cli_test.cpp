@@ -232,3 +232,47 @@ TEST_F(CliTest, MealMasterRoundTripThroughTheProgram) {
 }
 
 }  // namespace
+
+#include <pty.h>
+
+namespace {
+
+// On a terminal the import draws a progress bar instead of a line per file.
+TEST_F(CliTest, OnATerminalAProgressBarIsShown) {
+    const std::string file = Input("a.mmf", MmFile({kApple, kLeek}));
+    int master = -1;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::string program = ZESTORY_CLI, c = "-C", dir = work_, import = "import", path = file;
+        char* argv[] = {program.data(), c.data(), dir.data(), import.data(), path.data(), nullptr};
+        ::execv(program.c_str(), argv);
+        ::_exit(98);
+    }
+    std::string seen;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0) break;  // the terminal closes with the program
+        seen.append(buffer, static_cast<std::size_t>(n));
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(master);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(seen.find("\r["), std::string::npos) << seen;
+    EXPECT_NE(seen.find("file 1/1"), std::string::npos) << seen;
+    EXPECT_NE(seen.find(" recipes "), std::string::npos) << seen;
+    EXPECT_NE(seen.find(" left"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("a.mmf: Meal-Master"), std::string::npos) << "a line per file on a terminal";
+    EXPECT_NE(seen.find("2 imported"), std::string::npos) << seen;
+}
+
+TEST_F(CliTest, ListAndExportErrorsExitTwo) {
+    EXPECT_EQ(Cli({"list"}).code, 2);  // no store yet
+    EXPECT_EQ(Cli({"import", Input("a.mmf", MmFile({kApple}))}).code, 0);
+    EXPECT_EQ(Cli({"list", "Nothing"}).code, 2);
+    EXPECT_EQ(Cli({"export", "--format", "json", input_ + "/no/such/dir/out.json"}).code, 2);
+}
+
+}  // namespace
