@@ -7,6 +7,7 @@
 
 #include "cli/cli_support.h"
 #include "exchange/import_files.h"
+#include "exchange/store_export.h"
 #include "store/store.h"
 
 namespace cli {
@@ -154,8 +155,12 @@ int ImportCommand(const std::string& dataDir, const Args& args) {
     StoreLock lock;
     if (!LockStore(lock, dataDir)) return kExitError;
     ResetStore(dataDir);
-    if (request.dryRun && !FileExists(DataDirPath(kCategoryIndexName))) {
-        // An empty store that is not there yet: nothing to load, and nothing may be made.
+    if (request.dryRun) {
+        // Read as it is, without the recovery that writes; a store not there yet is an empty one.
+        if (FileExists(DataDirPath(kCategoryIndexName)) && !exchange::OpenStoreReadOnly(dataDir)) {
+            Complain("cannot open the store in " + dataDir);
+            return kExitError;
+        }
     } else if (LoadCategoryIndex(nullptr) != CategoryLoadResult::Ok) {
         Complain("cannot open the store in " + dataDir);
         return kExitError;

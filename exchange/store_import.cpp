@@ -72,8 +72,9 @@ CategoryTally& StoreImport::TallyOf(const std::string& name) {
 std::vector<CategoryTally> StoreImport::Tallies() const { return tallies_; }
 
 bool StoreImport::Load(Pending& p) {
-    // The category's files must belong together before anything is added to them.
-    if (!CategoryFilesUsable(p.rec) || !RecoverCategoryFiles(p.rec)) return false;
+    // The category's files must belong together before anything is added to them; a dry run
+    // leaves even the leftovers of interrupted writes where they are.
+    if (!CategoryFilesUsable(p.rec) || (!dryRun_ && !RecoverCategoryFiles(p.rec))) return false;
     const std::string indexPath = StorePath(FieldText(p.rec.IndexFile));
     const std::string dataPath = StorePath(FieldText(p.rec.DataFile));
     if (indexPath.empty() || dataPath.empty()) return false;

@@ -171,10 +171,19 @@ TEST_F(CliTest, TheStoreLockKeepsASecondHolderOutUntilReleased) {
 }
 
 TEST_F(CliTest, DryRunWritesNothing) {
-    const DirSnapshot before = SnapshotDir(dir_);
+    const DirSnapshot empty = SnapshotDir(dir_);
     const Ran r = Cli({"import", "--dry-run", Input("a.mmf", MmFile({kApple}))});
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("1 imported"), std::string::npos);
+    EXPECT_EQ(SnapshotDir(dir_), empty) << "not even an empty store is made";
+    // Nor does it clear what an interrupted write left: that is for a run that writes.
+    WriteStoreFiles(dir_, {{"Pies", {{"Cherry pie", "cherries", "Bake."}}}});
+    WriteFileBytes(dir_ + "/Pies.new", BytesOf("left by a crash"));
+    WriteFileBytes(dir_ + "/category.new", BytesOf("left by a crash"));
+    const DirSnapshot before = SnapshotDir(dir_);
+    const Ran again = Cli({"import", "--dry-run", input_ + "/a.mmf"});
+    EXPECT_EQ(again.code, 0) << again.err;
+    EXPECT_NE(again.out.find("Pies "), std::string::npos) << again.out;
     EXPECT_EQ(SnapshotDir(dir_), before);
 }
 
