@@ -82,10 +82,15 @@ private:
 std::size_t LastHeadStart(std::string_view bytes, std::size_t from) {
     std::size_t last = 0;
     std::size_t start = from;
+    // Cut only behind a line feed: a line that has none yet may not be whole.
     while (start < bytes.size()) {
-        std::size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) break;  // the line may not be whole yet
-        if (start > 0 && IsMealMasterHead(bytes.substr(start, end - start))) last = start;
+        const std::size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos) break;
+        if (bytes.compare(start, 5, "MMMMM") == 0 || bytes.compare(start, 5, "-----") == 0) {
+            std::string_view line = bytes.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            if (start > 0 && IsMealMasterHead(line)) last = start;
+        }
         start = end + 1;
     }
     return last;

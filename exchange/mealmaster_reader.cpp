@@ -16,15 +16,19 @@ struct Line {
     std::string_view whole;
 };
 
+// Lines end in CR LF, LF or a lone CR.
 std::vector<Line> SplitLines(std::string_view bytes) {
     std::vector<Line> lines;
+    lines.reserve(bytes.size() / 40);
     std::size_t start = 0;
     while (start < bytes.size()) {
-        std::size_t end = start;
-        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
+        std::size_t feed = bytes.find('\n', start);
+        if (feed == std::string_view::npos) feed = bytes.size();
+        std::size_t end = bytes.find('\r', start);
+        if (end == std::string_view::npos || end > feed) end = feed;
         std::size_t next = end;
         if (next < bytes.size() && bytes[next] == '\r') ++next;
-        if (next < bytes.size() && bytes[next] == '\n' && (next == end || bytes[next - 1] == '\r')) ++next;
+        if (next < bytes.size() && bytes[next] == '\n' && next == feed) ++next;
         lines.push_back({bytes.substr(start, end - start), bytes.substr(start, next - start)});
         start = next;
     }
@@ -84,9 +88,8 @@ bool IsEndLine(std::string_view line, Style style) {
 
 // --- decoded lines --------------------------------------------------------------------------------
 
-std::u32string ToCodePoints(std::string_view utf8) {
-    std::u32string out;
-    out.reserve(utf8.size());
+void ToCodePointsInto(std::string_view utf8, std::u32string& out) {
+    out.clear();
     for (std::size_t i = 0; i < utf8.size();) {
         const auto b = static_cast<unsigned char>(utf8[i]);
         std::size_t n = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
@@ -96,15 +99,35 @@ std::u32string ToCodePoints(std::string_view utf8) {
         out.push_back(c);
         i += n;
     }
+}
+
+std::u32string ToCodePoints(std::string_view utf8) {
+    std::u32string out;
+    out.reserve(utf8.size());
+    ToCodePointsInto(utf8, out);
     return out;
+}
+
+void AppendCharacters(std::string& out, std::u32string_view s) {
+    for (char32_t c : s) {
+        if (c < 0x80) out.push_back(static_cast<char>(c));
+        else AppendUtf8(out, c);
+    }
 }
 
 std::string ToUtf8(std::u32string_view s) {
     std::string out;
     out.reserve(s.size());
-    for (char32_t c : s) AppendUtf8(out, c);
+    AppendCharacters(out, s);
     return out;
 }
+
+bool IsAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 
 // The 36 unit codes (two columns, blank-padded); case matters for "t"/"T".
 bool IsUnitCode(char32_t a, char32_t b) {
@@ -119,9 +142,10 @@ bool IsUnitCode(char32_t a, char32_t b) {
 bool IsAmountChar(char32_t c) { return c == U' ' || c == U'.' || c == U'/' || (c >= U'0' && c <= U'9'); }
 
 // One ingredient field of 11 columns plus its text, starting at `at`.
+// Views into the line it was read from.
 struct Item {
     bool continuation = false;
-    std::u32string amount, unit, text;
+    std::u32string_view amount, unit, text;
 };
 
 bool ParseItem(std::u32string_view line, std::size_t at, Item& item) {
@@ -149,25 +173,14 @@ bool ParseItem(std::u32string_view line, std::size_t at, Item& item) {
 }
 
 std::string ItemLine(const Item& item) {
-    std::u32string s = item.amount;
-    if (!item.unit.empty()) s += (s.empty() ? U"" : U" ") + item.unit;
-    if (!item.text.empty()) s += (s.empty() ? U"" : U" ") + item.text;
-    return ToUtf8(s);
-}
-
-// A separator line with a name in it ("MMMMM-----DOUGH-----", "-----DOUGH-----"): the name.
-bool SectionName(std::u32string_view line, std::u32string& name) {
-    line = TrimRight(line);
-    if (line.substr(0, 5) == U"MMMMM") line.remove_prefix(5);
-    std::size_t lead = 0;
-    while (lead < line.size() && line[lead] == U'-') ++lead;
-    std::size_t trail = 0;
-    while (trail < line.size() - lead && line[line.size() - 1 - trail] == U'-') ++trail;
-    if (lead < 5 || trail < 5) return false;
-    const std::u32string_view middle = Trim(line.substr(lead, line.size() - lead - trail));
-    if (middle.empty()) return false;
-    name = middle;
-    return true;
+    std::string s;
+    s.reserve(item.amount.size() + item.unit.size() + item.text.size() + 2);
+    for (std::u32string_view part : {item.amount, item.unit, item.text}) {
+        if (part.empty()) continue;
+        if (!s.empty()) s.push_back(' ');
+        AppendCharacters(s, part);
+    }
+    return s;
 }
 
 // A head line "Label: value" with its colon within the first 13 columns.
@@ -298,7 +311,7 @@ public:
     }
 
 private:
-    static void Continue(std::string& s, const std::u32string& text) {
+    static void Continue(std::string& s, std::u32string_view text) {
         if (!s.empty() && s.back() != ' ') s += ' ';
         s += ToUtf8(Trim(text));
     }
@@ -311,7 +324,9 @@ private:
                 r_.ingredients.back().back() != ':')
                 return Continue(r_.ingredients.back(), item.text);
             // Nothing to continue: kept as a line of its own, hyphen and all.
-            column.push_back("-" + ToUtf8(item.text));
+            std::string line(1, '-');
+            line += ToUtf8(item.text);
+            column.push_back(std::move(line));
             return;
         }
         column.push_back(ItemLine(item));
@@ -332,26 +347,53 @@ bool IngredientLine(std::u32string_view line, Item& left, Item& right, bool& has
     return ParseItem(line, 0, left);
 }
 
+// A separator line with a name in it, on the UTF-8 text: the name.
+bool SectionNameUtf8(std::string_view line, std::string& name) {
+    line = TrimRight(line);
+    if (StartsWith(line, "MMMMM")) line.remove_prefix(5);
+    std::size_t lead = 0;
+    while (lead < line.size() && line[lead] == '-') ++lead;
+    std::size_t trail = 0;
+    while (trail < line.size() - lead && line[line.size() - 1 - trail] == '-') ++trail;
+    if (lead < 5 || trail < 5) return false;
+    const std::string_view middle = Trim(line.substr(lead, line.size() - lead - trail));
+    if (middle.empty()) return false;
+    name = middle;
+    return true;
+}
+
 SourceRecipe ParseRecipe(const std::vector<Line>& lines, std::size_t from, std::size_t to, bool v6,
                          const TextDecoder& decode) {
     SourceRecipe r;
-    std::vector<std::u32string> text;
-    text.reserve(to - from);
-    for (std::size_t i = from; i < to; ++i) {
-        std::u32string l = ToCodePoints(decode(lines[i].text));
-        for (char32_t& c : l)
-            if (c == U'\t') c = U' ';  // as the old program showed them
-        text.push_back(std::move(l));
+    // Each line as UTF-8: plain ASCII is the same in every code page the decoders know, so it is
+    // used where it lies; other lines (and tabs, shown as blanks by the old program) get a copy.
+    const std::size_t n = to - from;
+    std::vector<std::string_view> text(n);
+    std::vector<std::string> decoded;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::string_view raw = lines[from + k].text;
+        if (IsAscii(raw) && raw.find('\t') == std::string_view::npos) {
+            text[k] = raw;
+            continue;
+        }
+        std::string d = IsAscii(raw) ? std::string(raw) : decode(raw);
+        for (char& c : d)
+            if (c == '\t') c = ' ';
+        decoded.push_back(std::move(d));
+        text[k] = {};
     }
+    // The copies are in place now (the vector no longer moves), so the views may point into them.
+    for (std::size_t k = 0, next = 0; k < n; ++k)
+        if (text[k].data() == nullptr) text[k] = decoded[next++];
+
     std::size_t i = 0;
-    const std::size_t n = text.size();
-    auto blank = [&](std::size_t k) { return Trim(std::u32string_view(text[k])).empty(); };
+    auto blank = [&](std::size_t k) { return Trim(text[k]).empty(); };
     while (i < n && blank(i)) ++i;
 
     bool titled = false;
     std::u32string label, value;
     for (; i < n && !blank(i); ++i) {
-        if (!HeadField(text[i], label, value)) break;
+        if (!HeadField(ToCodePoints(text[i]), label, value)) break;
         if (EqualsFolded(label, U"Title")) {
             r.title = ToUtf8(value);
             titled = true;
@@ -379,43 +421,51 @@ SourceRecipe ParseRecipe(const std::vector<Line>& lines, std::size_t from, std::
 
     Body body(r);
     bool directions = false;
-    std::vector<std::string> dirLines;
-    std::u32string name;
+    std::vector<std::string_view> dirLines;
+    std::vector<std::string> headings;  // direction headings, which the lines point into
+    headings.reserve(n);
+    std::string name;
+    static thread_local std::u32string characters;
     for (; i < n; ++i) {
-        const std::u32string& l = text[i];
+        const std::string_view l = text[i];
         if (!directions) {
             if (blank(i)) {
                 body.Flush();
                 continue;
             }
-            if (SectionName(l, name)) {
-                body.Heading(name);
+            if (SectionNameUtf8(l, name)) {
+                body.Heading(ToCodePoints(name));
                 continue;
             }
+            ToCodePointsInto(l, characters);
             Item left, right;
             bool hasRight = false;
-            if (IngredientLine(l, left, right, hasRight)) {
+            if (IngredientLine(characters, left, right, hasRight)) {
                 body.Ingredient(left, hasRight ? &right : nullptr);
                 continue;
             }
             body.Flush();
             directions = true;
         }
-        if (SectionName(l, name)) {
-            dirLines.push_back(ToUtf8(name) + ":");
+        if (SectionNameUtf8(l, name)) {
+            headings.push_back(name + ":");
+            dirLines.push_back(headings.back());
             continue;
         }
-        std::u32string_view d = l;
-        if (!d.empty() && d.front() == U':') d.remove_prefix(1);            // a forced line break
-        else if (d.substr(0, 2) == U"  ") d.remove_prefix(2);               // the exporters' indent
+        std::string_view d = l;
+        if (!d.empty() && d.front() == ':') d.remove_prefix(1);        // a forced line break
+        else if (StartsWith(d, "  ")) d.remove_prefix(2);              // the exporters' indent
         d = TrimRight(d);
-        if (!d.empty() && d.back() == 0x14) d = TrimRight(d.substr(0, d.size() - 1));  // paragraph mark
-        dirLines.push_back(ToUtf8(d));
+        if (!d.empty() && d.back() == '\x14') d = TrimRight(d.substr(0, d.size() - 1));  // paragraph mark
+        dirLines.push_back(d);
     }
     body.Flush();
     while (!dirLines.empty() && dirLines.back().empty()) dirLines.pop_back();
     std::size_t first = 0;
     while (first < dirLines.size() && dirLines[first].empty()) ++first;
+    std::size_t total = 0;
+    for (std::size_t k = first; k < dirLines.size(); ++k) total += dirLines[k].size() + 1;
+    r.directions.reserve(total);
     for (std::size_t k = first; k < dirLines.size(); ++k) {
         if (k > first) r.directions += '\n';
         r.directions += dirLines[k];

@@ -16,7 +16,7 @@ namespace {
 // Texts waiting for their data file are written out in pieces of this size, and all of them once
 // they hold this much together: memory stays small whatever the input.
 constexpr std::size_t kPieceBytes = 1 << 20;
-constexpr std::size_t kAllBuffersBytes = 16 << 20;
+constexpr std::size_t kAllBuffersBytes = 8 << 20;
 
 struct Key {
     std::uint64_t a, b;
@@ -26,21 +26,31 @@ struct KeyHash {
     std::size_t operator()(const Key& k) const { return static_cast<std::size_t>(k.a ^ (k.b * 0x9E3779B97F4A7C15ull)); }
 };
 
+// A 64-bit hash of bytes, eight at a time.
+std::uint64_t HashBytes(std::string_view s, std::uint64_t seed, std::uint64_t multiplier) {
+    std::uint64_t h = seed ^ (s.size() * multiplier);
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        h = (h ^ word) * multiplier;
+        h ^= h >> 29;
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, s.data() + i, s.size() - i);
+    h = (h ^ tail ^ (s.size() - i)) * multiplier;
+    return h ^ (h >> 32);
+}
+
 // Two independent 64-bit hashes of a whole recipe: 128 bits, so two different recipes are not
-// taken for one.
+// taken for one. Each text is hashed with its length, so a text moving into the next field counts.
 Key KeyOf(std::string_view title, std::string_view ingredients, std::string_view directions) {
-    std::uint64_t fnv = 0xcbf29ce484222325ull;
-    auto feed = [&](std::string_view s) {
-        for (char c : s) fnv = (fnv ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
-        fnv = (fnv ^ 0xFFu) * 0x100000001b3ull;  // a separator no text byte equals after the xor
-    };
-    feed(title);
-    feed(ingredients);
-    feed(directions);
-    std::string joined;
-    joined.reserve(title.size() + ingredients.size() + directions.size() + 2);
-    joined.append(title).append(1, '\0').append(ingredients).append(1, '\0').append(directions);
-    return {fnv, static_cast<std::uint64_t>(std::hash<std::string>{}(joined))};
+    Key k{0x243F6A8885A308D3ull, 0x13198A2E03707344ull};
+    for (std::string_view s : {title, ingredients, directions}) {
+        k.a = HashBytes(s, k.a, 0x9E3779B97F4A7C15ull);
+        k.b = HashBytes(s, k.b ^ 0xA4093822299F31D0ull, 0xD6E8FEB86659FD93ull);
+    }
+    return k;
 }
 
 }  // namespace

@@ -25,9 +25,13 @@ std::string DirectionsText(const SourceRecipe& s, std::size_t firstExtraCategory
     lines += s.directions;
     std::string out;
     out.reserve(lines.size() + lines.size() / 16);
-    for (char c : lines) {
-        if (c == '\n') out += kLineEnd;
-        else out.push_back(c);
+    std::string_view rest = lines;
+    for (;;) {
+        const std::size_t at = rest.find('\n');
+        out.append(rest.substr(0, at));
+        if (at == std::string_view::npos) break;
+        out += kLineEnd;
+        rest.remove_prefix(at + 1);
     }
     return out;
 }

@@ -341,6 +341,10 @@ std::string DecodeText(std::string_view bytes, Encoding from) {
     if (from == Encoding::Utf8 || from == Encoding::Auto) {
         if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
         for (std::size_t i = 0; i < bytes.size();) {
+            if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+                out.push_back(bytes[i++]);
+                continue;
+            }
             char32_t code = 0;
             const std::size_t n = DecodeUtf8At(bytes, i, code);
             if (n == 0) {
@@ -369,6 +373,14 @@ std::string Utf8ToWindows1252(std::string_view utf8, std::size_t* replaced) {
     std::size_t count = 0;
     const auto& reverse = ReverseWindows1252();
     for (std::size_t i = 0; i < utf8.size();) {
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+            // A run of ASCII goes across as it is.
+            std::size_t end = i + 1;
+            while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80) ++end;
+            out.append(utf8.substr(i, end - i));
+            i = end;
+            continue;
+        }
         char32_t code = 0;
         const std::size_t n = DecodeUtf8At(utf8, i, code);
         if (n == 0) {
