@@ -173,9 +173,16 @@ private:
         report.format = format->name;
         const bool declared = format->pieceByPiece && HasMealMasterDeclaration(bytes);
         Encoding encoding = request_.encoding;
+        // "auto" on plain ASCII decides nothing yet (ASCII reads the same in every code page), so a
+        // file read piece by piece is looked at again until a piece holds other bytes.
+        bool settled = encoding != Encoding::Auto;
         TextDecoder decode;
         auto decideEncoding = [&](std::string_view sample) {
-            if (encoding == Encoding::Auto) encoding = declared ? Encoding::Windows1252 : DetectEncoding(sample);
+            if (!settled) {
+                encoding = declared ? Encoding::Windows1252 : DetectEncoding(sample);
+                settled = declared || std::any_of(sample.begin(), sample.end(),
+                                                  [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+            }
             report.encoding = encoding;
             const Encoding e = encoding;
             decode = [e](std::string_view b) { return DecodeText(b, e); };
@@ -209,7 +216,7 @@ private:
                     }
                 }
                 const std::string_view piece(bytes.data(), cut);
-                if (first) decideEncoding(piece);
+                if (first || !settled) decideEncoding(piece);
                 first = false;
                 std::vector<SourceRecipe> recipes = ReadMealMasterPart(piece, decode, declared);
                 done_ += cut;

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "exchange/format_registry.h"
 #include "exchange/store_import.h"
 #include "tests/exchange/import_support.h"
 
@@ -201,6 +202,35 @@ TEST_F(ImportTest, AFileReadInPiecesLosesNoRecipeAtTheCuts) {
     ASSERT_EQ(image.size(), 1u);
     ASSERT_EQ(image[0].recipes.size(), many.size());
     EXPECT_EQ(image[0].recipes[59999].directions, "Mix well and bake for 59999 minutes.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImportTest, AutoLooksAgainWhileTheFileHasShownOnlyAscii) {
+    std::vector<MmRecipe> many;
+    for (int i = 0; i < 40000; ++i)
+        many.push_back({"Plain " + std::to_string(100000 + i), "Bulk", {MmItem("1", "c", "Flour")},
+                        {"Mix well and bake for a while, then let it cool."}});
+    many.push_back({"Caf\x82 cr\x8A" "me", "Bulk", {MmItem("1", "c", "M\x81sli")}, {"R\x81hren."}});
+    const std::string file = MmFile(many);
+    ASSERT_GT(file.size(), exchange::kPieceBytes + exchange::kFormatHeadBytes);
+    ResetStore(dir_);
+    ASSERT_EQ(LoadCategoryIndex(nullptr), CategoryLoadResult::Ok);
+    exchange::ImportRequest request;
+    request.paths = {Input("late.mmf", file)};
+    exchange::ImportObserver observer;
+    exchange::Encoding seen = exchange::Encoding::Auto;
+    observer.fileDone = [&](const exchange::FileReport& f) { seen = f.encoding; };
+    const auto s = exchange::RunImport(request, observer);
+    ResetStore();
+    EXPECT_EQ(s.imported, many.size());
+    EXPECT_EQ(seen, exchange::Encoding::Cp437);
+    const StoreImage image = Reopened();
+    ASSERT_EQ(image.size(), 1u);
+    EXPECT_EQ(image[0].recipes.front().title, "Caf\xE9 cr\xE8me");
+    EXPECT_EQ(image[0].recipes.front().ingredients, "1 c M\xFCsli");
 }
 
 }  // namespace
