@@ -30,6 +30,12 @@
 #include "exchange/mastercook_mxp.h"
 #define ZESTORY_HAS_MASTERCOOK_TEXT 1
 #endif
+#if __has_include("exchange/mastercook.h")
+#include "exchange/mastercook.h"
+#define ZESTORY_HAS_MASTERCOOK_ZIP 1
+#define ZESTORY_HAS_MASTERCOOK_XML 1
+#define ZESTORY_HAS_MASTERCOOK_TEXT 1
+#endif
 #if __has_include("exchange/mastercook_reader.h")
 #include "exchange/mastercook_reader.h"
 #define ZESTORY_HAS_MASTERCOOK_ZIP 1
