@@ -131,9 +131,9 @@ bool IsAscii(std::string_view s) {
 
 // The 36 unit codes (two columns, blank-padded); case matters for "t"/"T".
 bool IsUnitCode(char32_t a, char32_t b) {
-    static constexpr std::array<const char*, 36> kCodes = {
+    static constexpr std::array<const char*, 35> kCodes = {
         "x ", "  ", "ml", "cl", "dl", "l ", "mg", "cg", "dg", "g ", "kg", "fl", "pt", "qt", "ga", "oz", "lb", "dr",
-        "ds", "pn", "ts", "tb", "c ", "sm", "md", "lg", "cn", "pk", "ct", "sl", "bn", "ea", "cb", "t ", "T ", "pt"};
+        "ds", "pn", "ts", "tb", "c ", "sm", "md", "lg", "cn", "pk", "ct", "sl", "bn", "ea", "cb", "t ", "T "};
     for (const char* code : kCodes)
         if (a == static_cast<char32_t>(code[0]) && b == static_cast<char32_t>(code[1])) return true;
     return false;
@@ -153,8 +153,12 @@ bool ParseItem(std::u32string_view line, std::size_t at, Item& item) {
     std::u32string_view f = line.substr(at);
     for (std::size_t i = 0; i < 7; ++i)
         if (!IsAmountChar(f[i])) return false;
-    if (f[7] != U' ' || f[10] != U' ' || !IsUnitCode(f[8], f[9])) return false;
+    if (f[7] != U' ' || f[10] != U' ') return false;
     const std::u32string_view amount = Trim(f.substr(0, 7));
+    // A code outside the table is kept as it is written when an amount stands before it: programs
+    // write codes of their own, and taking the line for a direction would end the ingredients there.
+    auto letterOrBlank = [](char32_t c) { return c == U' ' || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); };
+    if (!IsUnitCode(f[8], f[9]) && (amount.empty() || !letterOrBlank(f[8]) || !letterOrBlank(f[9]))) return false;
     const std::u32string_view unit = Trim(f.substr(8, 2));
     const std::u32string_view text = TrimRight(f.substr(11));
     if (text.empty()) return false;
