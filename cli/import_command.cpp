@@ -168,6 +168,13 @@ int ImportCommand(const std::string& dataDir, const Args& args) {
 
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> rejects(nullptr, std::fclose);
     if (!rejectsPath.empty()) {
+        // Creating the rejects file empties it: it must not be a file about to be read.
+        for (const std::string& f : exchange::CollectFiles(request.paths))
+            if (exchange::SameFile(f, rejectsPath)) {
+                Complain("the rejects file " + rejectsPath + " is one of the files to import");
+                return kExitError;
+            }
+        request.skip.push_back(rejectsPath);
         rejects.reset(std::fopen(rejectsPath.c_str(), "wb"));
         if (!rejects) {
             Complain("cannot create the rejects file " + rejectsPath);

@@ -102,7 +102,13 @@ public:
         : request_(request), observer_(observer), import_(request.keepDuplicates, request.dryRun) {}
 
     ImportSummary Go() {
-        const std::vector<std::string> files = CollectFiles(request_.paths);
+        std::vector<std::string> files = CollectFiles(request_.paths);
+        files.erase(std::remove_if(files.begin(), files.end(),
+                                   [&](const std::string& f) {
+                                       return std::any_of(request_.skip.begin(), request_.skip.end(),
+                                                          [&](const std::string& s) { return SameFile(f, s); });
+                                   }),
+                    files.end());
         for (const std::string& f : files) {
             struct stat st {};
             if (::stat(f.c_str(), &st) == 0 && S_ISREG(st.st_mode)) total_ += static_cast<std::uint64_t>(st.st_size);
@@ -260,6 +266,11 @@ std::vector<std::string> CollectFiles(const std::vector<std::string>& paths) {
         }
     }
     return out;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat x {}, y {};
+    return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
 }
 
 ImportSummary RunImport(const ImportRequest& request, const ImportObserver& observer) {

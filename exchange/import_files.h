@@ -20,6 +20,8 @@ struct ImportRequest {
     Encoding encoding = Encoding::Auto;
     bool keepDuplicates = false;
     bool dryRun = false;
+    // Files not to read even when a folder holds them (the rejects file being written, say).
+    std::vector<std::string> skip;
 };
 
 struct FileReport {
@@ -58,5 +60,8 @@ ImportSummary RunImport(const ImportRequest& request, const ImportObserver& obse
 // The regular files named by `paths`, folders walked recursively in name order; what is neither a
 // folder nor a regular file is listed too (and refused when read).
 std::vector<std::string> CollectFiles(const std::vector<std::string>& paths);
+
+// Whether two paths name the same existing file (links followed).
+bool SameFile(const std::string& a, const std::string& b);
 
 } // namespace exchange

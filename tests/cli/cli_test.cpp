@@ -106,6 +106,18 @@ TEST_F(CliTest, RejectsAreWrittenVerbatimWithTheirReasonAndExitIsOne) {
     EXPECT_EQ(Cli({"import", rejects}).code, 0);
 }
 
+TEST_F(CliTest, TheRejectsFileIsNeverAnInputAndIsNotReadAsOne) {
+    const std::string file = Input("in/a.mmf", MmFile({kApple, kNoTitle}));
+    const Bytes before = ReadFileBytes(file);
+    const Ran same = Cli({"import", "--rejects", file, file});
+    EXPECT_EQ(same.code, 2);
+    EXPECT_EQ(ReadFileBytes(file), before) << "the input was emptied";
+    // Inside a folder being imported it is written, not read.
+    const Ran inside = Cli({"import", "--rejects", input_ + "/in/rejects.mmf", input_ + "/in"});
+    EXPECT_EQ(inside.code, 1);
+    EXPECT_NE(inside.out.find("0 of 1 files unreadable"), std::string::npos) << inside.out;
+}
+
 TEST_F(CliTest, WithoutRejectsFileTheReasonsGoToStandardError) {
     const Ran r = Cli({"import", Input("a.mmf", MmFile({kNoTitle}))});
     EXPECT_EQ(r.code, 1);
