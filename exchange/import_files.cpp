@@ -215,8 +215,10 @@ private:
                 if (!in.AtEnd()) {
                     cut = LastHeadStart(bytes, scanned);
                     if (cut == 0) {
-                        // No recipe ends in what is there yet: read on.
-                        scanned = bytes.size() > 1 ? bytes.size() - 1 : 0;
+                        // No recipe ends in what is there yet: read on, looking again from the start
+                        // of the last line, which may not be whole.
+                        const std::size_t feed = bytes.rfind('\n');
+                        scanned = feed == std::string::npos ? 0 : feed + 1;
                         if (!in.ReadMore(bytes, kPieceBytes)) return unreadable(in.Error());
                         continue;
                     }

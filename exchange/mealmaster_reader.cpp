@@ -3,6 +3,7 @@
 // up as a single-byte one does.
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "exchange/mealmaster.h"
 #include "exchange/text_encoding.h"
@@ -24,8 +25,9 @@ std::vector<Line> SplitLines(std::string_view bytes) {
     while (start < bytes.size()) {
         std::size_t feed = bytes.find('\n', start);
         if (feed == std::string_view::npos) feed = bytes.size();
-        std::size_t end = bytes.find('\r', start);
-        if (end == std::string_view::npos || end > feed) end = feed;
+        // Looked for only up to the line feed: a file without CR would be searched to its end each time.
+        const void* cr = std::memchr(bytes.data() + start, '\r', feed - start);
+        std::size_t end = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - bytes.data()) : feed;
         std::size_t next = end;
         if (next < bytes.size() && bytes[next] == '\r') ++next;
         if (next < bytes.size() && bytes[next] == '\n' && next == feed) ++next;

@@ -234,3 +234,25 @@ TEST_F(ImportTest, AutoLooksAgainWhileTheFileHasShownOnlyAscii) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImportTest, APieceIsNeverCutInsideALine) {
+    // A direction line running past the first pieces read holds, where one read ends, text that
+    // would be a recipe head at the start of a line.
+    const std::string head = "MMMMM----- Recipe via Meal-Master (tm) v8.02\r\n\r\n      Title: Long\r\n"
+                             " Categories: Pies\r\n\r\n" + MmItem("1", "", "Egg") + "\r\n\r\n  ";
+    const std::size_t boundary = exchange::kFormatHeadBytes + exchange::kPieceBytes - 1;
+    std::string file = head + std::string(boundary - head.size(), 'x') + "-----Meal-Master yyy\r\nMMMMM\r\n";
+    // Chatter after it, so that the next read neither reaches the end of the file nor a real head.
+    for (std::size_t i = 0; i < exchange::kPieceBytes / 8; ++i) file += "chatter\n";
+    file += MmFile({{"Apple pie", "Pies", {MmItem("6", "", "Apples")}, {"Bake."}}});
+    std::vector<std::string> rejected;
+    exchange::ImportRequest request;
+    request.paths = {Input("long.mmf", file)};
+    const auto s = Import(request, &rejected);
+    EXPECT_EQ(s.imported, 1u);
+    EXPECT_EQ(rejected, std::vector<std::string>{"Long: directions over 4095 bytes"});
+}
+
+}  // namespace
