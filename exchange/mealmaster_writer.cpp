@@ -24,13 +24,19 @@ enum class Field { Text, Ingredient, Category };
 
 // One line of text, escaped. `text` holds no line end of the store (CR LF), but may hold lone ones.
 void AppendEscaped(std::string& out, std::string_view text, Field field) {
+    auto special = [field](std::size_t i, unsigned char b) {
+        return b < 0x20 || b == 0x7F || b == '~' || (field == Field::Category && b == ',') ||
+               (field == Field::Ingredient && i == 0 && b == '-');
+    };
+    std::size_t run = 0;  // start of the bytes that go out as they are
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto b = static_cast<unsigned char>(text[i]);
-        const bool special = b < 0x20 || b == 0x7F || b == '~' || (field == Field::Category && b == ',') ||
-                             (field == Field::Ingredient && i == 0 && b == '-');
-        if (special) AppendByte(out, b);
-        else out.push_back(static_cast<char>(b));
+        if (!special(i, b)) continue;
+        out.append(text.substr(run, i - run));
+        AppendByte(out, b);
+        run = i + 1;
     }
+    out.append(text.substr(run));
     // Trailing blanks, and a line with nothing in it, get the closing mark.
     if (text.empty() || text.back() == ' ') out.push_back('~');
 }
