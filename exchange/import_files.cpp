@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <deque>
+#include <future>
+#include <thread>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -96,6 +99,15 @@ std::size_t LastHeadStart(std::string_view bytes, std::size_t from) {
     return last;
 }
 
+// The recipes of one piece of a file as read and mapped.
+struct ReadPiece {
+    std::vector<SourceRecipe> recipes;
+    std::vector<MappedRecipe> mapped;
+};
+
+// Pieces of a file being read at the same time, at most.
+constexpr std::size_t kReadingPieces = 2;
+
 class Run {
 public:
     Run(const ImportRequest& request, const ImportObserver& observer)
@@ -139,9 +151,18 @@ private:
     }
 
     void Recipes(const std::string& path, std::vector<SourceRecipe>& recipes, FileReport& report) {
-        for (SourceRecipe& r : recipes) {
+        ReadPiece piece;
+        piece.recipes = std::move(recipes);
+        for (const SourceRecipe& r : piece.recipes) piece.mapped.push_back(MapRecipe(r, request_.category));
+        Recipes(path, piece, report);
+    }
+
+    // Adds the recipes of a piece, in their order.
+    void Recipes(const std::string& path, ReadPiece& piece, FileReport& report) {
+        for (std::size_t i = 0; i < piece.recipes.size(); ++i) {
+            const SourceRecipe& r = piece.recipes[i];
+            const MappedRecipe& m = piece.mapped[i];
             ++recipes_;
-            const MappedRecipe m = MapRecipe(r, request_.category);
             std::string reason;
             switch (import_.Add(m, reason)) {
             case AddResult::Imported: ++report.imported; break;
@@ -206,6 +227,16 @@ private:
         } else {
             std::size_t scanned = 0;
             bool first = true;
+            // Pieces are read and mapped on other cores while the recipes of earlier ones go into the
+            // store here, in the file's order.
+            std::deque<std::future<ReadPiece>> reading;
+            const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kReadingPieces);
+            auto addNext = [&] {
+                ReadPiece piece = reading.front().get();
+                reading.pop_front();
+                Recipes(path, piece, report);
+                Progress(path, files);
+            };
             for (;;) {
                 if (!in.AtEnd() && bytes.size() < kPieceBytes) {
                     if (!in.ReadMore(bytes, kPieceBytes)) return unreadable(in.Error());
@@ -223,19 +254,27 @@ private:
                         continue;
                     }
                 }
-                const std::string_view piece(bytes.data(), cut);
-                if (first || !settled) decideEncoding(piece);
+                std::string rest = bytes.substr(cut);
+                bytes.resize(cut);
+                if (first || !settled) decideEncoding(bytes);
                 first = false;
-                std::vector<SourceRecipe> recipes = ReadMealMasterPart(piece, decode, declared);
                 done_ += cut;
-                Recipes(path, recipes, report);
-                if (summary_.stopped) break;
-                bytes.erase(0, cut);
+                reading.push_back(std::async(std::launch::async,
+                                             [piece = std::move(bytes), decode, declared, category = request_.category] {
+                                                 ReadPiece read;
+                                                 read.recipes = ReadMealMasterPart(piece, decode, declared);
+                                                 read.mapped.reserve(read.recipes.size());
+                                                 for (const SourceRecipe& r : read.recipes)
+                                                     read.mapped.push_back(MapRecipe(r, category));
+                                                 return read;
+                                             }));
+                bytes = std::move(rest);
                 scanned = 0;
-                Progress(path, files);
+                while (reading.size() >= workers && !summary_.stopped) addNext();
+                if (summary_.stopped) break;
                 if (in.AtEnd() && bytes.empty()) break;
-                if (in.AtEnd() && cut == 0) break;
             }
+            while (!reading.empty() && !summary_.stopped) addNext();
         }
         if (observer_.fileDone) observer_.fileDone(report);
     }

@@ -318,15 +318,7 @@ bool StoreImport::CommitOne(Pending& p) {
         return false;
     }
     s.CategoriesChanged = 1;
-    if (!WriteCategoryIndexNow()) {
-        error_ = "cannot write category.idx";
-        // An existing category's new index stands (its count is taken from the index at the next
-        // start); a new one is not in the store without "category.idx".
-        undoNew();
-        return false;
-    }
     p.node = node;
-    p.created = false;
     p.existing = std::move(merged);
     p.added.clear();
     return true;
@@ -335,13 +327,40 @@ bool StoreImport::CommitOne(Pending& p) {
 bool StoreImport::Commit() {
     if (stopped_) return false;
     if (dryRun_) return true;
+    // Each category's texts and index are made durable in turn; an existing category is complete
+    // once its index is in place. "category.idx" is written once at the end: it brings in the new
+    // categories (whose files are complete by then) and the counts of the others.
+    bool ok = true;
     for (auto& p : pending_) {
         if (!CommitOne(*p)) {
-            stopped_ = true;
-            return false;
+            ok = false;
+            break;
         }
     }
-    return true;
+    if (!Store().CategoriesChanged) {
+        stopped_ = !ok;
+        return ok;
+    }
+    if (!WriteCategoryIndexNow()) {
+        error_ = "cannot write category.idx";
+        // An existing category's new index stands (its count is taken from the index at the next
+        // start); a new one is not in the store without "category.idx".
+        for (auto& p : pending_)
+            if (p->created && p->node) {
+                const int at = CategoryPosition(p->node);
+                if (at >= 0) {
+                    RemoveCategory(at);
+                    --Store().CategoryCount;
+                }
+                p->node = nullptr;
+            }
+        stopped_ = true;
+        return false;
+    }
+    for (auto& p : pending_)
+        if (p->node) p->created = false;
+    stopped_ = !ok;
+    return ok;
 }
 
 void StoreImport::Abandon() {

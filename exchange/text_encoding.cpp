@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace exchange {
 namespace {
@@ -311,6 +312,15 @@ bool IsValidUtf8(std::string_view bytes) {
 
 Encoding DetectEncoding(std::string_view bytes) {
     if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) return Encoding::Utf8;
+    // Plain ASCII first, eight bytes at a time: most files are, and they need nothing else.
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + at, 8);
+        if (word & 0x8080808080808080ull) break;
+    }
+    while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80) ++at;
+    if (at == bytes.size()) return Encoding::Windows1252;
     bool multiByte = false, valid = true, c1 = false, high = false;
     for (std::size_t i = 0; i < bytes.size();) {
         char32_t code = 0;
