@@ -140,6 +140,16 @@ void TZestoryWin::SetupWindow() {
     StoreState& s = Store();
     s.DataDir = start.DataDir;
 
+    // A store whose directory keeps no locks (some network file systems) is opened all the same.
+    if (DataLock.Take(s.DataDir) == StoreLock::Result::HeldElsewhere) {
+        ShowError("An import into this recipe collection is running. Start Zestory again when it has finished.");
+        StartupFailed = true;
+        for (TWindow* child : GetChildren())
+            if (child != ExitButton) child->Enable(false);
+        ExitButton->SetFocus();
+        return;
+    }
+
     CategoryLoadResult result =
         LoadCategoryIndex(ListControlOf(*CategoryListBox));
     qCDebug(lcStore) << "category index in" << QString::fromStdString(s.DataDir) << "read:" << static_cast<int>(result)
@@ -258,6 +268,7 @@ void TZestoryWin::CmExit() {
     StoreState& s = Store();
     SaveRecipeIndex(s.RecipesChanged);
     if (s.CategoriesChanged == 1) SaveCategoryIndex();
+    DataLock.Release();
     Destroy();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/frame_window.h"
 #include "platform/listbox.h"
 #include "platform/static.h"
+#include "store/store_lock.h"
 
 class TZestoryWin : public TFrameWindow {
 public:
@@ -110,4 +111,6 @@ private:
     // The current category's index could not be read: no recipe command may work on it.
     bool RecipesUnreadable = false;
     bool ShutDown = false;
+    // Held while the window works on the store, so that a bulk import cannot run beside it.
+    StoreLock DataLock;
 };

@@ -10,3 +10,4 @@ void MeasureSearch(const BenchContext& context, BenchTable& table);
 void MeasureDelete(const BenchContext& context, BenchTable& table);
 void MeasureExport(const BenchContext& context, BenchTable& table);
 void MeasureMemory(const BenchContext& context, BenchTable& table);
+void MeasureImport(const BenchContext& context, BenchTable& table);

@@ -13,7 +13,7 @@ build=$(cd "$1" && pwd)
 seconds=$2
 shift 2
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(category_index recipe_index category_export recipe_export recipe_text)
+[ ${#targets[@]} -gt 0 ] || targets=(category_index recipe_index category_export recipe_export recipe_text mealmaster exchange_text)
 
 # Every input is written to files; a memory file system keeps that from dominating the run.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
@@ -22,7 +22,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 
 max_len() {
   # The text file reader looks at up to 25603 bytes; the others' inputs are a few small files.
-  case $1 in recipe_text) echo 32768 ;; *) echo 16384 ;; esac
+  case $1 in recipe_text | mealmaster | exchange_text) echo 32768 ;; *) echo 16384 ;; esac
 }
 
 mkdir -p "$build/findings"

@@ -149,12 +149,36 @@ def recipe_text_seeds():
     yield 'nul-and-long', b'Title\x00hidden\r\n\r\n' + b'i' * 2100 + b'\r\n\r\n' + b'd\r\n' * 1500
 
 
+def fixture(name):
+    with open(os.path.join(HERE, '..', 'tests', 'exchange', 'fixtures', name), 'rb') as f:
+        return f.read()
+
+
+def mealmaster_seeds():
+    for name in ('digest_cp437.mmf', 'portugues_cp850.mmf', 'anymeal_utf8.mmf', 'quotes_windows1252.mmf'):
+        yield name.split('.')[0], fixture(name)
+    item = lambda a, u, t: (' ' * (7 - len(a)) + a + ' ' + u.ljust(2) + ' ' + t).encode()
+    head = b'MMMMM----- Recipe via Meal-Master (tm) v8.02\r\n\r\n      Title: T\r\n Categories: C\r\n\r\n'
+    yield 'two-columns', head + item('1', 'c', 'a').ljust(41) + item('', '', '-b') + b'\r\n\r\n  x\r\nMMMMM\r\n'
+    yield 'exported-escapes', b'Zestory export, Windows-1252 (~XX: the byte XX; a ~ ending a line: nothing)\r\n\r\n' + \
+        head + b'           ~2D~0D~\r\n\r\n  ~\r\n\r\nMMMMM\r\n'
+    yield 'cut-and-nul', head + item('1', '', 'e\x00gg') + b'\r\n\r\n  ' + b'y' * 5000
+
+
+def exchange_text_seeds():
+    yield 'pancakes', fixture('pancakes.txt')
+    yield 'cp437', b'Cr\x8ame\n\n2 \xab c\n\nBake at 350\xf8F.\n'
+    yield 'utf8-bom', b'\xef\xbb\xbfTitle\r\n\r\n\xe2\x85\x93 cup\r\n\r\n\xf0\x9f\x8d\xae\r\n'
+
+
 SEEDS = {
     'category_index': category_index_seeds,
     'recipe_index': recipe_index_seeds,
     'category_export': category_export_seeds,
     'recipe_export': recipe_export_seeds,
     'recipe_text': recipe_text_seeds,
+    'mealmaster': mealmaster_seeds,
+    'exchange_text': exchange_text_seeds,
 }
 
 if __name__ == '__main__':

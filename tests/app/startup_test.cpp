@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "app/start_dir.h"
+#include "store/store_lock.h"
 #include "tests/support/main_window_fixture.h"
 
 namespace {
@@ -101,6 +102,29 @@ TEST_F(StartupTest, CategoryIndexThatCannotBeOpenedLeavesOnlyExit) {
     for (int id : kAllControls) EXPECT_EQ(ControlEnabled(id), id == IDC_EXIT) << id;
     for (int id : kAllMenuItems)
         EXPECT_EQ(MenuEnabled(id), Contains({CM_EXIT, CM_RUN_VINMORA, CM_RUN_PLATRIX, CM_ABOUT}, id)) << id;
+}
+
+TEST_F(StartupTest, AStoreWhileAnImportRunsIsNotOpened) {
+    Seed({{"Soups", {{"Leek Soup", "2 leeks\r\n", "Simmer."}}}});
+    const std::vector<char> before = ReadFile(DataPath("category.idx"));
+    StoreLock import;
+    ASSERT_EQ(import.Take(DataDir()), StoreLock::Result::Taken);
+    script.ExpectMessage("An import into this recipe collection is running. Start Zestory again when it has finished.",
+                         "Error", MB_ICONSTOP);
+    Start();
+    for (int id : kAllControls) EXPECT_EQ(ControlEnabled(id), id == IDC_EXIT) << id;
+    EXPECT_EQ(Store().CategoryCount, 0);
+    Exit();
+    EXPECT_EQ(ReadFile(DataPath("category.idx")), before);
+}
+
+TEST_F(StartupTest, TheRunningProgramKeepsAnImportOutUntilItEnds) {
+    Seed({{"Soups", {}}});
+    Start();
+    StoreLock import;
+    EXPECT_EQ(import.Take(DataDir()), StoreLock::Result::HeldElsewhere);
+    Exit();
+    EXPECT_EQ(import.Take(DataDir()), StoreLock::Result::Taken);
 }
 
 TEST_F(StartupTest, CategoryIndexThatCannotBeCreatedIsReported) {

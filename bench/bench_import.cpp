@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: MIT
+// 7. Importing 100,000 generated Meal-Master recipes (about 150 MB, one and two columns) into an empty
+// store with zestory-cli's import, against reading the file and durably writing as many bytes as the
+// import stored. 8. Exporting that store as Meal-Master, against a durable write of the export's
+// bytes. 9. The heap the import holds at its peak, against the size of its input.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "bench/measurements.h"
+#include "bench/memory_probe.h"
+#include "bench/random.h"
+#include "bench/timing.h"
+#include "exchange/import_files.h"
+#include "exchange/store_export.h"
+#include "store/store.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kImportRecipes = 100000;
+constexpr std::size_t kImportCategories = 50;
+constexpr std::uint64_t kImportSeed = 1994;
+
+const char* const kWords[] = {"chicken", "butter", "onion", "garlic", "flour", "sugar", "tomato", "pepper",
+                              "cream", "cheese", "carrot", "celery", "lemon", "parsley", "thyme", "broth",
+                              "rice", "beans", "pork", "apple", "honey", "vanilla", "walnuts", "spinach"};
+const char* const kUnits[] = {"c ", "ts", "tb", "oz", "lb", "g ", "ml", "lg", "md", "sm", "cn", "pk", "  "};
+const char* const kAmounts[] = {"1", "2", "3", "1/2", "1/4", "1 1/2", "2.5", "3/4", "12", ""};
+
+std::string Words(BenchRandom& r, std::size_t minLen, std::size_t maxLen) {
+    const std::size_t target = r.Between(minLen, maxLen);
+    std::string s;
+    while (s.size() < target) {
+        if (!s.empty()) s += ' ';
+        s += r.Pick(kWords);
+    }
+    s.resize(target);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+std::string Field(const std::string& amount, const char* unit, const std::string& text) {
+    return std::string(7 - amount.size(), ' ') + amount + " " + unit + " " + text;
+}
+
+// The input file, made once per seed into the cache.
+std::string EnsureImportInput(const std::string& cacheDir) {
+    const std::string dir = cacheDir + "/import";
+    const std::string path = dir + "/collection.mmf";
+    const std::string stamp = dir + "/stamp";
+    {
+        std::ifstream in(stamp);
+        std::uint64_t seed = 0;
+        if (in >> seed && seed == kImportSeed && fs::exists(path)) return path;
+    }
+    fs::create_directories(dir);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    BenchRandom r(kImportSeed);
+    std::string recipe;
+    for (std::size_t i = 0; i < kImportRecipes; ++i) {
+        recipe.clear();
+        recipe += "MMMMM----- Recipe via Meal-Master (tm) v8.02\r\n\r\n";
+        recipe += "      Title: " + Words(r, 20, 55) + " " + std::to_string(i) + "\r\n";
+        recipe += " Categories: Category " + std::to_string(i % kImportCategories) + ", " + r.Pick(kWords) + "\r\n";
+        recipe += "      Yield: " + std::to_string(r.Between(1, 12)) + " servings\r\n\r\n";
+        const std::size_t items = r.Between(8, 20);
+        const bool twoColumns = r.Percent(50);
+        for (std::size_t k = 0; k < items; ++k) {
+            std::string left = Field(r.Pick(kAmounts), r.Pick(kUnits), Words(r, 8, 28));
+            if (twoColumns && k + 1 < items) {
+                left.resize(41, ' ');
+                left += Field(r.Pick(kAmounts), r.Pick(kUnits), Words(r, 8, 28));
+                ++k;
+            }
+            recipe += left + "\r\n";
+        }
+        recipe += "\r\n";
+        const std::size_t lines = r.Between(8, 22);
+        for (std::size_t k = 0; k < lines; ++k) recipe += "  " + Words(r, 40, 72) + "\r\n";
+        recipe += "MMMMM\r\n\r\n";
+        out.write(recipe.data(), static_cast<std::streamsize>(recipe.size()));
+    }
+    out.close();
+    std::ofstream(stamp) << kImportSeed << "\n";
+    return path;
+}
+
+std::uint64_t BytesIn(const std::string& dir) {
+    std::uint64_t total = 0;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.is_regular_file()) total += e.file_size();
+    return total;
+}
+
+bool ReadThrough(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::vector<char> buffer(1 << 20);
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer.data(), buffer.size())) > 0) {
+    }
+    ::close(fd);
+    return got == 0;
+}
+
+bool DurableWrite(const std::string& path, const std::vector<char>& bytes, std::uint64_t total) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (std::uint64_t done = 0; ok && done < total;) {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), total - done));
+        const ssize_t put = ::write(fd, bytes.data(), n);
+        ok = put > 0;
+        if (ok) done += static_cast<std::uint64_t>(put);
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    return ::close(fd) == 0 && ok;
+}
+
+exchange::ImportSummary ImportInto(const std::string& dir, const std::string& input, std::size_t* peakHeap) {
+    ResetStore(dir);
+    if (LoadCategoryIndex(nullptr) != CategoryLoadResult::Ok) BenchFail("cannot open the import's store");
+    exchange::ImportRequest request;
+    request.paths = {input};
+    exchange::ImportObserver observer;
+    const std::size_t base = HeapInUse();
+    std::size_t peak = 0;
+    if (peakHeap)
+        observer.progress = [&](const std::string&, std::size_t, std::size_t, std::uint64_t, std::uint64_t, std::size_t) {
+            peak = std::max(peak, HeapInUse() - std::min(base, HeapInUse()));
+        };
+    exchange::ImportSummary s = exchange::RunImport(request, observer);
+    ResetStore();
+    if (s.stopped || s.imported != kImportRecipes) BenchFail("the import did not bring in every recipe: " + s.error);
+    if (peakHeap) *peakHeap = peak;
+    return s;
+}
+
+}  // namespace
+
+void MeasureImport(const BenchContext& context, BenchTable& table) {
+    const std::string input = EnsureImportInput(context.CacheDir);
+    const std::uint64_t inputBytes = fs::file_size(input);
+
+    // Once untimed, to know how many bytes the import stores, and to keep a store to export.
+    const std::string kept = context.FreshScratch("import-kept");
+    std::size_t peakHeap = 0;
+    ImportInto(kept, input, &peakHeap);
+    const std::uint64_t stored = BytesIn(kept);
+    const std::vector<char> chunk(1 << 20, 'x');
+
+    std::string importDir, referenceDir;
+    TableRow row = MakeRow("7", "import 100,000 Meal-Master recipes (" + std::to_string(inputBytes >> 20) + " MB) into an empty store",
+                           "read the file + durably write as many bytes as the import stored", 2.0);
+    MeasureRatio(row,
+                 {[&] { ImportInto(importDir, input, nullptr); },
+                  [&] {
+                      if (!ReadThrough(input) || !DurableWrite(referenceDir + "/out", chunk, stored))
+                          BenchFail("the reference could not read or write");
+                  },
+                  [&] { importDir = context.FreshScratch("import"); },
+                  [&] { referenceDir = context.FreshScratch("import-reference"); }},
+                 context.Runs);
+    table.Add(row);
+
+    // The export of the store the import made.
+    const std::string probe = context.FreshScratch("export-probe") + "/all.mmf";
+    if (!exchange::OpenStoreReadOnly(kept)) BenchFail("cannot open the imported store");
+    if (!exchange::ExportStore(probe, exchange::ExportFormat::MealMaster, {}).ok) BenchFail("the export failed");
+    ResetStore();
+    std::ifstream in(probe, std::ios::binary);
+    const std::vector<char> exported((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string exportDir;
+    TableRow exportRow = MakeRow("8", "export that store as Meal-Master (" + std::to_string(exported.size() >> 20) + " MB)",
+                                 "durable write of the export's bytes", 1.5);
+    MeasureRatio(exportRow,
+                 {[&] {
+                      if (!exchange::OpenStoreReadOnly(kept) ||
+                          !exchange::ExportStore(exportDir + "/all.mmf", exchange::ExportFormat::MealMaster, {}).ok)
+                          BenchFail("the export failed");
+                      ResetStore();
+                  },
+                  [&] {
+                      if (!DurableWrite(exportDir + "/copy.mmf", exported, exported.size()))
+                          BenchFail("the reference could not write");
+                  },
+                  [&] { exportDir = context.FreshScratch("export-run"); },
+                  [&] { exportDir = context.FreshScratch("export-run"); }},
+                 context.Runs);
+    table.Add(exportRow);
+
+    TableRow memory = MakeRow("9", "peak heap held by the import", "size of its input", 0.25);
+    memory.ratios = {static_cast<double>(peakHeap) / static_cast<double>(inputBytes)};
+    memory.detail = std::to_string(peakHeap >> 20) + " MB vs " + std::to_string(inputBytes >> 20) + " MB";
+    table.Add(memory);
+}

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Meal-Master text files: any number of recipes between "-----"/"MMMMM" heads and end lines, with
+// anything between them ignored.
+//
+// A file that Zestory exported starts with the line kMealMasterDeclaration. It is Windows-1252
+// whatever the decoder says, and its texts are written so that they come back byte for byte: a
+// "~" with two hex digits stands for that byte (control bytes, "~" itself, a leading "-" of an
+// ingredient, a comma in a category), and a "~" that ends a line stands for nothing (it keeps
+// trailing blanks and empty ingredient lines from looking like blank lines). Such a file has one
+// column of ingredients, each with its text at column 12, a blank line, then the directions, each
+// line indented by two blanks.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/source_recipe.h"
+
+namespace exchange {
+
+inline constexpr std::string_view kMealMasterDeclaration =
+    "Zestory export, Windows-1252 (~XX: the byte XX; a ~ ending a line: nothing)";
+
+std::vector<SourceRecipe> ReadMealMaster(std::string_view bytes, const TextDecoder& decode);
+bool LooksLikeMealMaster(std::string_view head);
+
+// One piece of a larger file, cut at the start of a head line; `declared`: the file began with
+// kMealMasterDeclaration.
+std::vector<SourceRecipe> ReadMealMasterPart(std::string_view bytes, const TextDecoder& decode, bool declared);
+// Whether the file's first line is kMealMasterDeclaration.
+bool HasMealMasterDeclaration(std::string_view head);
+// Whether a line (without its line end) opens a recipe.
+bool IsMealMasterHead(std::string_view line);
+
+// One category's recipes in the store's bytes (Windows-1252, CR LF), written as Meal-Master.
+struct StoreRecipeText {
+    std::string_view title;
+    std::string_view ingredients;
+    std::string_view directions;
+};
+// The line that starts an exported file (with its CR LF and a blank line).
+std::string MealMasterFileStart();
+// Appends one recipe of `category` to `out`.
+void AppendMealMasterRecipe(std::string& out, std::string_view category, const StoreRecipeText& recipe);
+
+} // namespace exchange

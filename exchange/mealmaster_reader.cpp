@@ -1,0 +1,543 @@
+// SPDX-License-Identifier: MIT
+// Meal-Master reader. Columns are counted in characters of the decoded line, so a UTF-8 file lines
+// up as a single-byte one does.
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "exchange/mealmaster.h"
+#include "exchange/text_encoding.h"
+
+namespace exchange {
+namespace {
+
+// One line of the input: its bytes without the line end, and with it (for the rejects file).
+struct Line {
+    std::string_view text;
+    std::string_view whole;
+};
+
+// Lines end in CR LF, LF or a lone CR.
+std::vector<Line> SplitLines(std::string_view bytes) {
+    std::vector<Line> lines;
+    lines.reserve(bytes.size() / 40);
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t feed = bytes.find('\n', start);
+        if (feed == std::string_view::npos) feed = bytes.size();
+        // Looked for only up to the line feed: a file without CR would be searched to its end each time.
+        const void* cr = std::memchr(bytes.data() + start, '\r', feed - start);
+        std::size_t end = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - bytes.data()) : feed;
+        std::size_t next = end;
+        if (next < bytes.size() && bytes[next] == '\r') ++next;
+        if (next < bytes.size() && bytes[next] == '\n' && next == feed) ++next;
+        lines.push_back({bytes.substr(start, end - start), bytes.substr(start, next - start)});
+        start = next;
+    }
+    return lines;
+}
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool ContainsFolded(std::string_view text, std::string_view word) {
+    if (word.size() > text.size()) return false;
+    for (std::size_t i = 0; i + word.size() <= text.size(); ++i) {
+        std::size_t k = 0;
+        while (k < word.size() && Lower(text[i + k]) == word[k]) ++k;
+        if (k == word.size()) return true;
+    }
+    return false;
+}
+
+bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+std::string_view TrimRight(std::string_view s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+std::string_view Trim(std::string_view s) {
+    s = TrimRight(s);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    return s;
+}
+std::u32string_view TrimRight(std::u32string_view s) {
+    while (!s.empty() && (s.back() == U' ' || s.back() == U'\t')) s.remove_suffix(1);
+    return s;
+}
+std::u32string_view Trim(std::u32string_view s) {
+    s = TrimRight(s);
+    while (!s.empty() && (s.front() == U' ' || s.front() == U'\t')) s.remove_prefix(1);
+    return s;
+}
+
+enum class Style { Dashes, Ms };
+
+// The end line of a recipe: five or more hyphens (or "MMMMM") with nothing but hyphens and blanks.
+bool IsEndLine(std::string_view line, Style style) {
+    line = TrimRight(line);
+    if (style == Style::Ms) {
+        if (!StartsWith(line, "MMMMM")) return false;
+        line.remove_prefix(5);
+        for (char c : line)
+            if (c != '-' && c != ' ') return false;
+        return true;
+    }
+    if (!StartsWith(line, "-----")) return false;
+    for (char c : line)
+        if (c != '-' && c != ' ') return false;
+    return true;
+}
+
+// --- decoded lines --------------------------------------------------------------------------------
+
+void ToCodePointsInto(std::string_view utf8, std::u32string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        std::size_t n = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        if (i + n > utf8.size()) n = 1;
+        char32_t c = n == 1 ? b : b & (0x7F >> n);
+        for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        out.push_back(c);
+        i += n;
+    }
+}
+
+std::u32string ToCodePoints(std::string_view utf8) {
+    std::u32string out;
+    out.reserve(utf8.size());
+    ToCodePointsInto(utf8, out);
+    return out;
+}
+
+void AppendCharacters(std::string& out, std::u32string_view s) {
+    for (char32_t c : s) {
+        if (c < 0x80) out.push_back(static_cast<char>(c));
+        else AppendUtf8(out, c);
+    }
+}
+
+std::string ToUtf8(std::u32string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    AppendCharacters(out, s);
+    return out;
+}
+
+bool IsAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+
+// The 36 unit codes (two columns, blank-padded); case matters for "t"/"T".
+bool IsUnitCode(char32_t a, char32_t b) {
+    static constexpr std::array<const char*, 35> kCodes = {
+        "x ", "  ", "ml", "cl", "dl", "l ", "mg", "cg", "dg", "g ", "kg", "fl", "pt", "qt", "ga", "oz", "lb", "dr",
+        "ds", "pn", "ts", "tb", "c ", "sm", "md", "lg", "cn", "pk", "ct", "sl", "bn", "ea", "cb", "t ", "T "};
+    for (const char* code : kCodes)
+        if (a == static_cast<char32_t>(code[0]) && b == static_cast<char32_t>(code[1])) return true;
+    return false;
+}
+
+bool IsAmountChar(char32_t c) { return c == U' ' || c == U'.' || c == U'/' || (c >= U'0' && c <= U'9'); }
+
+// One ingredient field of 11 columns plus its text, starting at `at`.
+// Views into the line it was read from.
+struct Item {
+    bool continuation = false;
+    std::u32string_view amount, unit, text;
+};
+
+bool ParseItem(std::u32string_view line, std::size_t at, Item& item) {
+    if (line.size() < at + 12) return false;
+    std::u32string_view f = line.substr(at);
+    for (std::size_t i = 0; i < 7; ++i)
+        if (!IsAmountChar(f[i])) return false;
+    if (f[7] != U' ' || f[10] != U' ') return false;
+    const std::u32string_view amount = Trim(f.substr(0, 7));
+    // A code outside the table is kept as it is written when an amount stands before it: programs
+    // write codes of their own, and taking the line for a direction would end the ingredients there.
+    auto letterOrBlank = [](char32_t c) { return c == U' ' || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); };
+    if (!IsUnitCode(f[8], f[9]) && (amount.empty() || !letterOrBlank(f[8]) || !letterOrBlank(f[9]))) return false;
+    const std::u32string_view unit = Trim(f.substr(8, 2));
+    const std::u32string_view text = TrimRight(f.substr(11));
+    if (text.empty()) return false;
+    item = {};
+    if (amount.empty() && unit.empty() && text.front() == U'-') {
+        item.continuation = true;
+        item.text = text.substr(1);
+        return true;
+    }
+    // An ingredient text never starts with a blank; a line that does is a direction.
+    if (text.front() == U' ') return false;
+    item.amount = amount;
+    item.unit = unit;
+    item.text = text;
+    return true;
+}
+
+std::string ItemLine(const Item& item) {
+    std::string s;
+    s.reserve(item.amount.size() + item.unit.size() + item.text.size() + 2);
+    for (std::u32string_view part : {item.amount, item.unit, item.text}) {
+        if (part.empty()) continue;
+        if (!s.empty()) s.push_back(' ');
+        AppendCharacters(s, part);
+    }
+    return s;
+}
+
+// A head line "Label: value" with its colon within the first 13 columns.
+bool HeadField(std::u32string_view line, std::u32string& label, std::u32string& value) {
+    const std::size_t colon = line.find(U':');
+    if (colon == std::u32string_view::npos || colon == 0 || colon > 12) return false;
+    const std::u32string_view l = Trim(line.substr(0, colon));
+    if (l.empty()) return false;
+    for (char32_t c : l)
+        if (!((c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || c == U' ' || c == U'.' || c == U'(' ||
+              c == U')' || c == U'/' || c == U'-'))
+            return false;
+    label = l;
+    value = Trim(line.substr(colon + 1));
+    return true;
+}
+
+bool EqualsFolded(std::u32string_view a, std::u32string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto fold = [](char32_t c) { return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c; };
+        if (fold(a[i]) != fold(b[i])) return false;
+    }
+    return true;
+}
+
+// --- the escaped form of an exported file -----------------------------------------------------------
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Undoes the writer's escapes of one Windows-1252 line into UTF-8.
+std::string Unescape(std::string_view s) {
+    std::string bytes;
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '~') {
+            if (i + 1 == s.size()) break;  // the closing mark stands for nothing
+            if (i + 2 < s.size() + 0 && HexValue(s[i + 1]) >= 0 && HexValue(s[i + 2]) >= 0) {
+                const char byte = static_cast<char>(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2]));
+                out += Windows1252ToUtf8(bytes);
+                bytes.clear();
+                if (byte == '\n') AppendUtf8(out, kTextLineFeed);
+                else if (byte == '\r') AppendUtf8(out, kTextCarriageReturn);
+                else out += Windows1252ToUtf8(std::string_view(&byte, 1));
+                i += 2;
+                continue;
+            }
+        }
+        bytes.push_back(s[i]);
+    }
+    out += Windows1252ToUtf8(bytes);
+    return out;
+}
+
+std::vector<std::string> SplitUnescapedCategories(std::string_view value) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = value.find(',', start);
+        std::string_view piece = value.substr(start, comma == std::string_view::npos ? value.npos : comma - start);
+        if (!piece.empty() && piece.front() == ' ' && start > 0) piece.remove_prefix(1);
+        if (!piece.empty()) out.push_back(Unescape(piece));
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    return out;
+}
+
+SourceRecipe ParseDeclared(const std::vector<Line>& lines, std::size_t from, std::size_t to) {
+    SourceRecipe r;
+    std::size_t i = from;
+    while (i < to && lines[i].text.empty()) ++i;
+    bool titled = false;
+    for (; i < to && !lines[i].text.empty(); ++i) {
+        std::string_view t = lines[i].text;
+        const std::size_t colon = t.find(": ");
+        if (colon == std::string_view::npos) continue;
+        const std::string_view label = Trim(t.substr(0, colon));
+        const std::string_view value = t.substr(colon + 2);
+        if (label == "Title") {
+            r.title = Unescape(value);
+            titled = true;
+        } else if (label == "Categories") {
+            r.categories = SplitUnescapedCategories(value);
+        }
+    }
+    if (!titled) r.problem = "no Title line";
+    ++i;  // the blank line after the head
+    for (; i < to && !lines[i].text.empty(); ++i) {
+        std::string_view t = lines[i].text;
+        r.ingredients.push_back(Unescape(t.size() > 11 ? t.substr(11) : std::string_view()));
+    }
+    if (i < to) ++i;  // the blank line after the ingredients
+    bool first = true;
+    for (; i < to; ++i) {
+        std::string_view t = lines[i].text;
+        if (StartsWith(t, "  ")) t.remove_prefix(2);
+        if (!first) r.directions += '\n';
+        r.directions += Unescape(t);
+        first = false;
+    }
+    return r;
+}
+
+// --- a recipe as other programs write it -------------------------------------------------------------
+
+class Body {
+public:
+    explicit Body(SourceRecipe& r) : r_(r) {}
+
+    void Ingredient(const Item& left, const Item* right) {
+        Put(left, left_);
+        if (right) Put(*right, right_, &left_);
+    }
+    void Flush() {
+        for (std::string& s : left_) r_.ingredients.push_back(std::move(s));
+        for (std::string& s : right_) r_.ingredients.push_back(std::move(s));
+        left_.clear();
+        right_.clear();
+    }
+    void Heading(const std::u32string& name) {
+        Flush();
+        r_.ingredients.push_back(ToUtf8(name) + ":");
+    }
+
+private:
+    static void Continue(std::string& s, std::u32string_view text) {
+        if (!s.empty() && s.back() != ' ') s += ' ';
+        s += ToUtf8(Trim(text));
+    }
+    void Put(const Item& item, std::vector<std::string>& column, std::vector<std::string>* left = nullptr) {
+        if (item.continuation) {
+            if (!column.empty()) return Continue(column.back(), item.text);
+            // A right column may begin by continuing the last item of the left column.
+            if (left && !left->empty()) return Continue(left->back(), item.text);
+            if (!r_.ingredients.empty() && left_.empty() && right_.empty() && !r_.ingredients.back().empty() &&
+                r_.ingredients.back().back() != ':')
+                return Continue(r_.ingredients.back(), item.text);
+            // Nothing to continue: kept as a line of its own, hyphen and all.
+            std::string line(1, '-');
+            line += ToUtf8(item.text);
+            column.push_back(std::move(line));
+            return;
+        }
+        column.push_back(ItemLine(item));
+    }
+    SourceRecipe& r_;
+    std::vector<std::string> left_, right_;
+};
+
+// The ingredient item(s) of a line: one, or two when the line has the two-column layout.
+bool IngredientLine(std::u32string_view line, Item& left, Item& right, bool& hasRight) {
+    hasRight = false;
+    if (line.size() > 41 && line[39] == U' ' && line[40] == U' ' && ParseItem(line, 41, right)) {
+        if (ParseItem(TrimRight(line.substr(0, 39)), 0, left)) {
+            hasRight = true;
+            return true;
+        }
+    }
+    return ParseItem(line, 0, left);
+}
+
+// A separator line with a name in it, on the UTF-8 text: the name.
+bool SectionNameUtf8(std::string_view line, std::string& name) {
+    line = TrimRight(line);
+    if (StartsWith(line, "MMMMM")) line.remove_prefix(5);
+    std::size_t lead = 0;
+    while (lead < line.size() && line[lead] == '-') ++lead;
+    std::size_t trail = 0;
+    while (trail < line.size() - lead && line[line.size() - 1 - trail] == '-') ++trail;
+    if (lead < 5 || trail < 5) return false;
+    const std::string_view middle = Trim(line.substr(lead, line.size() - lead - trail));
+    if (middle.empty()) return false;
+    name = middle;
+    return true;
+}
+
+SourceRecipe ParseRecipe(const std::vector<Line>& lines, std::size_t from, std::size_t to, bool v6,
+                         const TextDecoder& decode) {
+    SourceRecipe r;
+    // Each line as UTF-8: plain ASCII is the same in every code page the decoders know, so it is
+    // used where it lies; other lines (and tabs, shown as blanks by the old program) get a copy.
+    const std::size_t n = to - from;
+    std::vector<std::string_view> text(n);
+    std::vector<std::string> decoded;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::string_view raw = lines[from + k].text;
+        if (IsAscii(raw) && raw.find('\t') == std::string_view::npos) {
+            text[k] = raw;
+            continue;
+        }
+        std::string d = IsAscii(raw) ? std::string(raw) : decode(raw);
+        for (char& c : d)
+            if (c == '\t') c = ' ';
+        decoded.push_back(std::move(d));
+        text[k] = {};
+    }
+    // The copies are in place now (the vector no longer moves), so the views may point into them.
+    for (std::size_t k = 0, next = 0; k < n; ++k)
+        if (text[k].data() == nullptr) text[k] = decoded[next++];
+
+    std::size_t i = 0;
+    auto blank = [&](std::size_t k) { return Trim(text[k]).empty(); };
+    while (i < n && blank(i)) ++i;
+
+    bool titled = false;
+    std::u32string label, value;
+    for (; i < n && !blank(i); ++i) {
+        if (!HeadField(ToCodePoints(text[i]), label, value)) break;
+        if (EqualsFolded(label, U"Title")) {
+            r.title = ToUtf8(value);
+            titled = true;
+        } else if (EqualsFolded(label, U"Categories")) {
+            std::u32string_view v = value;
+            const bool commas = v.find(U',') != v.npos;
+            const char32_t sep = commas || !v6 ? U',' : U' ';
+            std::size_t start = 0;
+            for (;;) {
+                const std::size_t at = v.find(sep, start);
+                const std::u32string_view piece = Trim(v.substr(start, at == v.npos ? v.npos : at - start));
+                if (!piece.empty()) r.categories.push_back(ToUtf8(piece));
+                if (at == v.npos) break;
+                start = at + 1;
+            }
+            if (r.categories.size() == 1 && r.categories[0] == "None") r.categories.clear();
+        } else if (!value.empty()) {
+            r.extras.emplace_back(ToUtf8(label), ToUtf8(value));
+        }
+    }
+    if (!titled) {
+        r.problem = "no Title line";
+        return r;
+    }
+
+    Body body(r);
+    bool directions = false;
+    std::vector<std::string_view> dirLines;
+    std::vector<std::string> headings;  // direction headings, which the lines point into
+    headings.reserve(n);
+    std::string name;
+    static thread_local std::u32string characters;
+    for (; i < n; ++i) {
+        const std::string_view l = text[i];
+        if (!directions) {
+            if (blank(i)) {
+                body.Flush();
+                continue;
+            }
+            if (SectionNameUtf8(l, name)) {
+                body.Heading(ToCodePoints(name));
+                continue;
+            }
+            ToCodePointsInto(l, characters);
+            Item left, right;
+            bool hasRight = false;
+            if (IngredientLine(characters, left, right, hasRight)) {
+                body.Ingredient(left, hasRight ? &right : nullptr);
+                continue;
+            }
+            body.Flush();
+            directions = true;
+        }
+        if (SectionNameUtf8(l, name)) {
+            headings.push_back(name + ":");
+            dirLines.push_back(headings.back());
+            continue;
+        }
+        std::string_view d = l;
+        if (!d.empty() && d.front() == ':') d.remove_prefix(1);        // a forced line break
+        else if (StartsWith(d, "  ")) d.remove_prefix(2);              // the exporters' indent
+        d = TrimRight(d);
+        if (!d.empty() && d.back() == '\x14') d = TrimRight(d.substr(0, d.size() - 1));  // paragraph mark
+        dirLines.push_back(d);
+    }
+    body.Flush();
+    while (!dirLines.empty() && dirLines.back().empty()) dirLines.pop_back();
+    std::size_t first = 0;
+    while (first < dirLines.size() && dirLines[first].empty()) ++first;
+    std::size_t total = 0;
+    for (std::size_t k = first; k < dirLines.size(); ++k) total += dirLines[k].size() + 1;
+    r.directions.reserve(total);
+    for (std::size_t k = first; k < dirLines.size(); ++k) {
+        if (k > first) r.directions += '\n';
+        r.directions += dirLines[k];
+    }
+    return r;
+}
+
+Style StyleOf(std::string_view head) { return StartsWith(head, "MMMMM") ? Style::Ms : Style::Dashes; }
+
+std::string_view Span(const std::vector<Line>& lines, std::size_t from, std::size_t to) {
+    if (from >= to) return {};
+    const char* begin = lines[from].whole.data();
+    const char* end = lines[to - 1].whole.data() + lines[to - 1].whole.size();
+    return std::string_view(begin, static_cast<std::size_t>(end - begin));
+}
+
+}  // namespace
+
+bool IsMealMasterHead(std::string_view line) {
+    return (StartsWith(line, "-----") || StartsWith(line, "MMMMM")) && ContainsFolded(line, "meal-master");
+}
+
+bool HasMealMasterDeclaration(std::string_view head) { return StartsWith(head, kMealMasterDeclaration); }
+
+bool LooksLikeMealMaster(std::string_view head) {
+    for (const Line& l : SplitLines(head))
+        if (IsMealMasterHead(l.text)) return true;
+    return false;
+}
+
+std::vector<SourceRecipe> ReadMealMasterPart(std::string_view bytes, const TextDecoder& decode, bool declared) {
+    std::vector<SourceRecipe> out;
+    const std::vector<Line> lines = SplitLines(bytes);
+    std::size_t i = 0;
+    while (i < lines.size()) {
+        if (!IsMealMasterHead(lines[i].text)) {
+            ++i;
+            continue;
+        }
+        const std::size_t head = i;
+        const Style style = StyleOf(lines[head].text);
+        const bool v6 = ContainsFolded(lines[head].text, "v6.");
+        std::size_t j = head + 1;
+        bool ended = false;
+        while (j < lines.size()) {
+            if (IsEndLine(lines[j].text, style) && !IsMealMasterHead(lines[j].text)) {
+                ended = true;
+                break;
+            }
+            if (IsMealMasterHead(lines[j].text)) break;  // no end line: the next head closes it
+            ++j;
+        }
+        SourceRecipe r = declared ? ParseDeclared(lines, head + 1, j) : ParseRecipe(lines, head + 1, j, v6, decode);
+        const std::size_t stop = ended ? j + 1 : j;
+        r.verbatim = std::string(Span(lines, head, stop));
+        if (!ended && j == lines.size() && r.problem.empty()) r.problem = "the file ends inside the recipe";
+        if (r.problem.empty() && r.ingredients.empty() && r.directions.empty())
+            r.problem = "neither ingredients nor directions";
+        out.push_back(std::move(r));
+        i = stop;
+    }
+    return out;
+}
+
+std::vector<SourceRecipe> ReadMealMaster(std::string_view bytes, const TextDecoder& decode) {
+    return ReadMealMasterPart(bytes, decode, HasMealMasterDeclaration(bytes));
+}
+
+} // namespace exchange

@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: MIT
+#include "exchange/store_export.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "exchange/json_writer.h"
+#include "store/store.h"
+
+namespace exchange {
+namespace {
+
+constexpr std::size_t kWritePiece = 1 << 20;
+
+bool ReadWhole(const std::string& path, std::string& out, std::size_t limit) {
+    auto f = StoreFile::Open(path, OpenMode::Read);
+    if (!f) return false;
+    const std::int64_t size = f->Size();
+    if (size < 0) return false;
+    out.resize(std::min<std::size_t>(static_cast<std::size_t>(size), limit));
+    const std::size_t got = out.empty() ? 0 : f->Read(out.data(), out.size());
+    if (f->Failed()) return false;
+    out.resize(got);
+    f->Close();
+    return true;
+}
+
+}  // namespace
+
+bool ForEachRecipe(const CategoryRec& category, const std::function<void(const StoreRecipeText&)>& recipe) {
+    if (!CategoryFilesUsable(category)) return false;
+    const std::string indexPath = StorePath(FieldText(category.IndexFile));
+    const std::string dataPath = StorePath(FieldText(category.DataFile));
+    if (indexPath.empty() || dataPath.empty()) return false;
+    std::string index, data;
+    if (!ReadWhole(indexPath, index, std::size_t{category.RecipeCount} * sizeof(RecipeRec))) return false;
+    if (!ReadWhole(dataPath, data, SIZE_MAX)) return false;
+    const std::string_view all(data);
+    auto piece = [&](std::uint64_t at, std::size_t n, std::size_t cap) {
+        if (at >= all.size()) return std::string_view();
+        std::string_view s = all.substr(static_cast<std::size_t>(at), std::min(n, cap));
+        return s.substr(0, std::min(s.find('\0'), s.size()));
+    };
+    for (std::size_t i = 0; i + sizeof(RecipeRec) <= index.size(); i += sizeof(RecipeRec)) {
+        RecipeRec r;
+        std::memcpy(&r, index.data() + i, sizeof r);
+        TerminateField(r.Title);
+        const std::string title = FieldText(r.Title);
+        recipe({title, piece(r.TextOffset, r.IngredientsLen, kMaxIngredientsLen),
+                piece(std::uint64_t{r.TextOffset} + r.IngredientsLen, r.DirectionsLen, kMaxDirectionsLen)});
+    }
+    return true;
+}
+
+ExportResult ExportStore(const std::string& outPath, ExportFormat format, const std::vector<std::string>& names) {
+    ExportResult result;
+    std::vector<const CategoryNode*> chosen;
+    for (const std::string& name : names) {
+        const CategoryNode* found = nullptr;
+        for (const CategoryNode* n = Store().CategoryList; n && !found; n = n->Next)
+            if (FieldText(n->Rec.Name) == name) found = n;
+        if (!found) {
+            result.error = "no category " + name;
+            return result;
+        }
+        if (std::find(chosen.begin(), chosen.end(), found) == chosen.end()) chosen.push_back(found);
+    }
+    if (names.empty())
+        for (const CategoryNode* n = Store().CategoryList; n; n = n->Next) chosen.push_back(n);
+    // Store order whatever the order of the names.
+    std::vector<const CategoryNode*> ordered;
+    for (const CategoryNode* n = Store().CategoryList; n; n = n->Next)
+        if (std::find(chosen.begin(), chosen.end(), n) != chosen.end()) ordered.push_back(n);
+
+    const std::string temp = outPath + ".part";
+    RemoveFile(temp);
+    auto out = StoreFile::Open(temp, OpenMode::Create);
+    if (!out) {
+        result.error = "cannot create " + temp;
+        return result;
+    }
+    std::string buffer = format == ExportFormat::MealMaster ? MealMasterFileStart() : std::string(kJsonArrayStart);
+    bool ok = true;
+    auto drain = [&](bool all) {
+        if (ok && (all || buffer.size() >= kWritePiece)) {
+            ok = buffer.empty() || out->Write(buffer.data(), buffer.size());
+            buffer.clear();
+        }
+    };
+    bool first = true;
+    for (const CategoryNode* n : ordered) {
+        const std::string name = FieldText(n->Rec.Name);
+        const bool read = ForEachRecipe(n->Rec, [&](const StoreRecipeText& r) {
+            if (format == ExportFormat::MealMaster) AppendMealMasterRecipe(buffer, name, r);
+            else AppendJsonRecipe(buffer, name, r, first);
+            first = false;
+            ++result.recipes;
+            drain(false);
+        });
+        if (!read) {
+            result.error = "cannot read the files of category " + name;
+            ok = false;
+            break;
+        }
+        ++result.categories;
+    }
+    if (ok && format == ExportFormat::Json) buffer += first ? "]\n" : std::string(kJsonArrayEnd);
+    drain(true);
+    ok = ok && out->Sync();
+    ok = out->Close() && ok;
+    if (!ok || !RenameFile(temp, outPath)) {
+        RemoveFile(temp);
+        if (result.error.empty()) result.error = "cannot write " + outPath;
+        return result;
+    }
+    SyncDirectory(DirectoryOf(outPath));
+    result.ok = true;
+    return result;
+}
+
+} // namespace exchange
+
+namespace exchange {
+
+bool OpenStoreReadOnly(const std::string& dataDir) {
+    ResetStore(dataDir);
+    std::string bytes;
+    if (!ReadWhole(DataDirPath(kCategoryIndexName), bytes, SIZE_MAX) || bytes.size() < 2) return false;
+    std::uint16_t count = 0;
+    std::memcpy(&count, bytes.data(), 2);
+    StoreState& s = Store();
+    for (std::size_t k = 0; k < count && 2 + (k + 1) * sizeof(CategoryRec) <= bytes.size(); ++k) {
+        CategoryNode* n = AppendCategory();
+        if (!n) return false;
+        std::memcpy(&n->Rec, bytes.data() + 2 + k * sizeof(CategoryRec), sizeof(CategoryRec));
+        TerminateField(n->Rec.Name);
+        TerminateField(n->Rec.IndexFile);
+        TerminateField(n->Rec.DataFile);
+        const long records = RecipeRecordsOnDisk(n->Rec);
+        if (records >= 0) n->Rec.RecipeCount = static_cast<std::uint16_t>(records);
+        ++s.CategoryCount;
+    }
+    return true;
+}
+
+} // namespace exchange

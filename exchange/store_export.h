@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Reading the open store's categories for export and listing, and writing an export file.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "exchange/mealmaster.h"
+#include "store/records.h"
+
+namespace exchange {
+
+enum class ExportFormat { MealMaster, Json };
+
+// Calls `recipe` for each recipe of the category, in the store's order, with its texts as the
+// program reads them. False when its files cannot be read.
+bool ForEachRecipe(const CategoryRec& category, const std::function<void(const StoreRecipeText&)>& recipe);
+
+struct ExportResult {
+    bool ok = false;
+    std::string error;
+    std::size_t categories = 0, recipes = 0;
+};
+
+// Writes the categories named (Windows-1252; all when empty) to `outPath`: into a temporary file
+// beside it that reaches the medium and then takes its name, so a failed export leaves no half file.
+ExportResult ExportStore(const std::string& outPath, ExportFormat format, const std::vector<std::string>& names);
+
+} // namespace exchange
+
+namespace exchange {
+
+// Reads "category.idx" of the store in `dataDir` into CategoryList without writing anything and
+// without the recovery of interrupted writes (which belongs to whoever writes the store): counts
+// are taken from the index files as the program's start would. False when there is no readable
+// "category.idx".
+bool OpenStoreReadOnly(const std::string& dataDir);
+
+} // namespace exchange

@@ -1,0 +1,378 @@
+// SPDX-License-Identifier: MIT
+#include "exchange/store_import.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <unordered_set>
+
+#include "exchange/store_order.h"
+#include "store/atomic_write.h"
+#include "store/store.h"
+
+namespace exchange {
+namespace {
+
+// Texts waiting for their data file are written out in pieces of this size, and all of them once
+// they hold this much together: memory stays small whatever the input.
+constexpr std::size_t kPieceBytes = 1 << 20;
+constexpr std::size_t kAllBuffersBytes = 8 << 20;
+
+struct Key {
+    std::uint64_t a, b;
+    bool operator==(const Key&) const = default;
+};
+struct KeyHash {
+    std::size_t operator()(const Key& k) const { return static_cast<std::size_t>(k.a ^ (k.b * 0x9E3779B97F4A7C15ull)); }
+};
+
+// A 64-bit hash of bytes, eight at a time.
+std::uint64_t HashBytes(std::string_view s, std::uint64_t seed, std::uint64_t multiplier) {
+    std::uint64_t h = seed ^ (s.size() * multiplier);
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        h = (h ^ word) * multiplier;
+        h ^= h >> 29;
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, s.data() + i, s.size() - i);
+    h = (h ^ tail ^ (s.size() - i)) * multiplier;
+    return h ^ (h >> 32);
+}
+
+// Two independent 64-bit hashes of a whole recipe: 128 bits, so two different recipes are not
+// taken for one. Each text is hashed with its length, so a text moving into the next field counts.
+Key KeyOf(std::string_view title, std::string_view ingredients, std::string_view directions) {
+    Key k{0x243F6A8885A308D3ull, 0x13198A2E03707344ull};
+    for (std::string_view s : {title, ingredients, directions}) {
+        k.a = HashBytes(s, k.a, 0x9E3779B97F4A7C15ull);
+        k.b = HashBytes(s, k.b ^ 0xA4093822299F31D0ull, 0xD6E8FEB86659FD93ull);
+    }
+    return k;
+}
+
+}  // namespace
+
+struct StoreImport::Pending {
+    std::string name;
+    CategoryNode* node = nullptr;  // the category in CategoryList (new ones get theirs at commit)
+    CategoryRec rec{};             // its record (names of the files)
+    bool created = false;
+    bool filesMade = false;
+    std::vector<RecipeRec> existing;
+    std::vector<RecipeRec> added;
+    std::unordered_set<Key, KeyHash> seen;
+    std::uint64_t nextOffset = 0;
+    std::string buffer;
+};
+
+StoreImport::StoreImport(bool keepDuplicates, bool dryRun) : keepDuplicates_(keepDuplicates), dryRun_(dryRun) {}
+
+StoreImport::~StoreImport() = default;
+
+CategoryTally& StoreImport::TallyOf(const std::string& name) {
+    for (CategoryTally& t : tallies_)
+        if (t.name == name) return t;
+    tallies_.push_back({name});
+    return tallies_.back();
+}
+
+std::vector<CategoryTally> StoreImport::Tallies() const { return tallies_; }
+
+bool StoreImport::Load(Pending& p) {
+    // The category's files must belong together before anything is added to them; a dry run
+    // leaves even the leftovers of interrupted writes where they are.
+    if (!CategoryFilesUsable(p.rec) || (!dryRun_ && !RecoverCategoryFiles(p.rec))) return false;
+    const std::string indexPath = StorePath(FieldText(p.rec.IndexFile));
+    const std::string dataPath = StorePath(FieldText(p.rec.DataFile));
+    if (indexPath.empty() || dataPath.empty()) return false;
+    auto index = StoreFile::Open(indexPath, OpenMode::Read);
+    if (!index) return false;
+    const std::int64_t indexSize = index->Size();
+    if (indexSize < 0) return false;
+    std::size_t records = std::min<std::size_t>(static_cast<std::size_t>(indexSize) / sizeof(RecipeRec), p.rec.RecipeCount);
+    p.existing.resize(records);
+    const std::size_t got = records ? index->Read(p.existing.data(), records * sizeof(RecipeRec)) : 0;
+    if (index->Failed() || got != records * sizeof(RecipeRec)) return false;
+    index->Close();
+    for (RecipeRec& r : p.existing) TerminateField(r.Title);
+
+    auto data = StoreFile::Open(dataPath, OpenMode::Read);
+    if (!data) return false;
+    const std::int64_t dataSize = data->Size();
+    if (dataSize < 0) return false;
+    p.nextOffset = static_cast<std::uint64_t>(dataSize);
+    if (!keepDuplicates_ && !p.existing.empty()) {
+        std::string bytes(static_cast<std::size_t>(dataSize), '\0');
+        const std::size_t read = bytes.empty() ? 0 : data->Read(bytes.data(), bytes.size());
+        if (data->Failed()) return false;
+        bytes.resize(read);
+        for (const RecipeRec& r : p.existing) {
+            // As the program reads them: each text cut to its buffer, a block past the end short.
+            std::string_view all(bytes);
+            auto piece = [&](std::uint64_t at, std::size_t n, std::size_t cap) {
+                if (at >= all.size()) return std::string_view();
+                std::string_view s = all.substr(static_cast<std::size_t>(at), std::min(n, cap));
+                return s.substr(0, std::min(s.find('\0'), s.size()));
+            };
+            const std::string_view ing = piece(r.TextOffset, r.IngredientsLen, kMaxIngredientsLen);
+            const std::string_view dir =
+                piece(std::uint64_t{r.TextOffset} + r.IngredientsLen, r.DirectionsLen, kMaxDirectionsLen);
+            p.seen.insert(KeyOf(FieldText(r.Title), ing, dir));
+        }
+    }
+    data->Close();
+    return true;
+}
+
+StoreImport::Pending* StoreImport::Target(const std::string& name, std::string& reason) {
+    for (auto& p : pending_)
+        if (p->name == name) return p.get();
+    auto p = std::make_unique<Pending>();
+    p->name = name;
+    for (CategoryNode* n = Store().CategoryList; n; n = n->Next)
+        if (FieldText(n->Rec.Name) == name) {
+            p->node = n;
+            p->rec = n->Rec;
+            break;
+        }
+    if (p->node) {
+        if (!Load(*p)) {
+            // The store itself fails: nothing more can be trusted to go in whole.
+            error_ = "the files of category " + name + " cannot be read";
+            stopped_ = true;
+            reason = error_;
+            return nullptr;
+        }
+    } else {
+        if (std::size_t{Store().CategoryCount} + newCategories_ >= kMaxCategories) {
+            reason = "the store already holds 65,535 categories";
+            return nullptr;
+        }
+        ++newCategories_;
+        p->created = true;
+        SetField(p->rec.Name, name);
+    }
+    pending_.push_back(std::move(p));
+    return pending_.back().get();
+}
+
+bool StoreImport::Flush(Pending& p, bool sync) {
+    if (p.buffer.empty() && !sync) return true;
+    buffered_ -= p.buffer.size();
+    const std::string path = StorePath(FieldText(p.rec.DataFile));
+    auto file = path.empty() ? nullptr : StoreFile::Open(path, OpenMode::Update);
+    bool ok = file && file->SeekEnd() && (p.buffer.empty() || file->Write(p.buffer.data(), p.buffer.size())) &&
+              (!sync || file->Sync());
+    ok = file && file->Close() && ok;
+    p.buffer.clear();
+    p.buffer.shrink_to_fit();
+    if (!ok) error_ = "cannot write the data file " + FieldText(p.rec.DataFile) + " of category " + p.name;
+    return ok;
+}
+
+AddResult StoreImport::Add(const MappedRecipe& m, std::string& reason) {
+    if (stopped_) {
+        reason = error_;
+        return AddResult::Stopped;
+    }
+    CategoryTally& tally = TallyOf(m.category.empty() ? std::string(kDefaultCategory) : m.category);
+    auto reject = [&](std::string why) {
+        reason = std::move(why);
+        ++tally.rejected;
+        return AddResult::Rejected;
+    };
+    if (!m.problem.empty()) return reject(m.problem);
+    Pending* p = Target(m.category, reason);
+    if (!p && stopped_) return AddResult::Stopped;
+    if (!p) return reject(reason);
+    tally.created = p->created;
+    if (p->existing.size() + p->added.size() >= kMaxRecipesPerCategory)
+        return reject("category " + m.category + " already holds 65,535 recipes");
+    const std::size_t block = m.ingredients.size() + m.directions.size();
+    if (p->nextOffset + block > UINT32_MAX) return reject("the data file of category " + m.category + " is full");
+
+    if (!keepDuplicates_) {
+        const Key key = KeyOf(m.title, m.ingredients, m.directions);
+        if (p->seen.count(key)) {
+            ++tally.duplicates;
+            return AddResult::Duplicate;
+        }
+    }
+
+    if (!dryRun_ && p->created && !p->filesMade) {
+        char indexFile[kFileNameFieldSize] = {};
+        MakeIndexFileName(p->name.c_str(), indexFile);
+        const std::string dataFile = indexFile[0] ? DataFileNameFor(indexFile) : std::string();
+        if (indexFile[0] == '\0' || !WriteWholeFile(DataDirPath(indexFile), nullptr, 0) ||
+            !WriteWholeFile(DataDirPath(dataFile), nullptr, 0)) {
+            if (indexFile[0]) RemoveFile(DataDirPath(indexFile));
+            error_ = "cannot create the files of category " + p->name;
+            stopped_ = true;
+            reason = error_;
+            return AddResult::Stopped;
+        }
+        SetField(p->rec.IndexFile, indexFile);
+        SetField(p->rec.DataFile, dataFile);
+        p->filesMade = true;
+    }
+
+    RecipeRec rec{};
+    SetField(rec.Title, m.title);
+    rec.TextOffset = static_cast<std::uint32_t>(p->nextOffset);
+    rec.IngredientsLen = static_cast<std::uint16_t>(m.ingredients.size());
+    rec.DirectionsLen = static_cast<std::uint16_t>(m.directions.size());
+    p->added.push_back(rec);
+    p->nextOffset += block;
+    ++tally.imported;
+    tally.replaced += m.replaced;
+    if (dryRun_) return AddResult::Imported;
+
+    p->buffer += m.ingredients;
+    p->buffer += m.directions;
+    buffered_ += block;
+    if (p->buffer.size() >= kPieceBytes && !Flush(*p, false)) {
+        stopped_ = true;
+        reason = error_;
+        return AddResult::Stopped;
+    }
+    if (buffered_ >= kAllBuffersBytes)
+        for (auto& other : pending_)
+            if (!Flush(*other, false)) {
+                stopped_ = true;
+                reason = error_;
+                return AddResult::Stopped;
+            }
+    return AddResult::Imported;
+}
+
+bool StoreImport::CommitOne(Pending& p) {
+    if (p.added.empty()) return true;
+    if (!Flush(p, true)) return false;
+
+    // The new recipes go where the sorted list puts them: behind every title that compares less or
+    // equal, in the order they came.
+    std::vector<RecipeRec> added = p.added;
+    std::stable_sort(added.begin(), added.end(), [](const RecipeRec& a, const RecipeRec& b) {
+        return CompareFolded(a.Title, b.Title) < 0;
+    });
+    std::vector<RecipeRec> merged;
+    merged.reserve(p.existing.size() + added.size());
+    std::merge(p.existing.begin(), p.existing.end(), added.begin(), added.end(), std::back_inserter(merged),
+               [](const RecipeRec& a, const RecipeRec& b) { return CompareFolded(a.Title, b.Title) < 0; });
+
+    StoreState& s = Store();
+    CategoryNode* node = p.node;
+    int newPosition = -1;
+    if (!node) {
+        newPosition = 0;
+        for (CategoryNode* n = s.CategoryList; n && CompareFolded(n->Rec.Name, p.name) <= 0; n = n->Next)
+            ++newPosition;
+        node = InsertCategory(newPosition);
+        if (!node) {
+            error_ = "out of memory";
+            return false;
+        }
+        node->Rec = p.rec;
+        node->Rec.RecipeCount = 0;
+        ++s.CategoryCount;
+    }
+    const std::uint16_t oldCount = node->Rec.RecipeCount;
+    SaveRecipeIndex(0);
+    s.CurrentCategory = node;
+    for (const RecipeRec& r : merged) {
+        RecipeNode* rn = AppendRecipe();
+        if (!rn) {
+            SaveRecipeIndex(0);
+            error_ = "out of memory";
+            return false;
+        }
+        rn->Rec = r;
+    }
+    node->Rec.RecipeCount = static_cast<std::uint16_t>(merged.size());
+    // A new category's files belong to nobody until "category.idx" names them, so its index is
+    // written in place: a crash leaves no temporary file that no category's recovery would clear.
+    bool indexWritten = false;
+    if (newPosition >= 0) {
+        std::vector<char> bytes(merged.size() * sizeof(RecipeRec));
+        if (!merged.empty()) std::memcpy(bytes.data(), merged.data(), bytes.size());
+        const std::string path = StorePath(FieldText(node->Rec.IndexFile));
+        indexWritten = !path.empty() && WriteWholeFile(path, bytes.data(), bytes.size());
+    } else {
+        indexWritten = WriteRecipeIndexNow();
+    }
+    SaveRecipeIndex(0);
+    s.CurrentCategory = nullptr;
+    auto undoNew = [&] {
+        if (newPosition >= 0) {
+            RemoveCategory(newPosition);
+            --s.CategoryCount;
+        }
+    };
+    if (!indexWritten) {
+        node->Rec.RecipeCount = oldCount;
+        undoNew();
+        error_ = "cannot write the recipe index of category " + p.name;
+        return false;
+    }
+    s.CategoriesChanged = 1;
+    p.node = node;
+    p.existing = std::move(merged);
+    p.added.clear();
+    return true;
+}
+
+bool StoreImport::Commit() {
+    if (stopped_) return false;
+    if (dryRun_) return true;
+    // Each category's texts and index are made durable in turn; an existing category is complete
+    // once its index is in place. "category.idx" is written once at the end: it brings in the new
+    // categories (whose files are complete by then) and the counts of the others.
+    bool ok = true;
+    for (auto& p : pending_) {
+        if (!CommitOne(*p)) {
+            ok = false;
+            break;
+        }
+    }
+    if (!Store().CategoriesChanged) {
+        stopped_ = !ok;
+        return ok;
+    }
+    if (!WriteCategoryIndexNow()) {
+        error_ = "cannot write category.idx";
+        // An existing category's new index stands (its count is taken from the index at the next
+        // start); a new one is not in the store without "category.idx".
+        for (auto& p : pending_)
+            if (p->created && p->node) {
+                const int at = CategoryPosition(p->node);
+                if (at >= 0) {
+                    RemoveCategory(at);
+                    --Store().CategoryCount;
+                }
+                p->node = nullptr;
+            }
+        stopped_ = true;
+        return false;
+    }
+    for (auto& p : pending_)
+        if (p->node) p->created = false;
+    stopped_ = !ok;
+    return ok;
+}
+
+void StoreImport::Abandon() {
+    if (dryRun_) return;
+    for (auto& p : pending_) {
+        p->buffer.clear();
+        if (p->created && p->filesMade) {
+            RemoveFile(DataDirPath(FieldText(p->rec.IndexFile)));
+            RemoveFile(DataDirPath(FieldText(p->rec.DataFile)));
+            p->filesMade = false;
+        }
+    }
+}
+
+} // namespace exchange

@@ -1,0 +1,237 @@
+// SPDX-License-Identifier: MIT
+// The Meal-Master reader on each trap of the format as real files have it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "exchange/mealmaster.h"
+#include "exchange/text_encoding.h"
+
+using exchange::SourceRecipe;
+
+namespace {
+
+std::string Join(const std::vector<std::string>& lines, const char* end = "\r\n") {
+    std::string out;
+    for (const std::string& l : lines) out += l + end;
+    return out;
+}
+
+// One ingredient field as the columns have it: amount right-aligned in 7, unit in 2, text.
+std::string Item(const std::string& amount, const std::string& unit, const std::string& text) {
+    std::string s = std::string(7 - amount.size(), ' ') + amount + " " + unit + std::string(2 - unit.size(), ' ') + " " + text;
+    return s;
+}
+std::string TwoColumns(const std::string& left, const std::string& right) {
+    return left + std::string(41 - left.size(), ' ') + right;
+}
+
+const exchange::TextDecoder kWindows1252 = [](std::string_view b) {
+    return exchange::DecodeText(b, exchange::Encoding::Windows1252);
+};
+
+std::vector<SourceRecipe> Read(const std::string& file) { return exchange::ReadMealMaster(file, kWindows1252); }
+
+std::string Head(const char* style = "MMMMM----- Recipe via Meal-Master (tm) v8.02") { return style; }
+
+struct ReaderCase {
+    const char* name;
+    std::string file;
+    std::string title;
+    std::vector<std::string> categories;
+    std::vector<std::string> ingredients;
+    std::string directions;
+    std::vector<std::pair<std::string, std::string>> extras;
+};
+
+std::vector<ReaderCase> Cases() {
+    return {
+        {"DashHeadV704WithServings",
+         Join({"---------- Recipe via Meal-Master (tm) v7.04", "", "      Title: Bean Soup",
+               " Categories: Soups", "   Servings:  6", "", Item("1", "c", "Beans"), "", "  Soak overnight.",
+               "-----"}),
+         "Bean Soup", {"Soups"}, {"1 c Beans"}, "Soak overnight.", {{"Servings", "6"}}},
+        {"MsHeadV8WithYield",
+         Join({"MMMMM----- Recipe via Meal-Master (tm) v8.02", "", "      Title: Tarts", " Categories: Desserts",
+               "      Yield: 24 Tarts", "", Item("2", "c", "Flour"), "", "  Bake.", "MMMMM"}),
+         "Tarts", {"Desserts"}, {"2 c Flour"}, "Bake.", {{"Yield", "24 Tarts"}}},
+        {"AnyMealHead",
+         Join({"MMMMM----------------Meal-Master recipe exported by AnyMeal-----------------", "",
+               "      Title: Stew", " Categories: Main dish, Beef", "      Yield: 4 servings", "",
+               Item("1", "lb", "Beef"), "", "  Stew it.", "MMMMM"}),
+         "Stew", {"Main dish", "Beef"}, {"1 lb Beef"}, "Stew it.", {{"Yield", "4 servings"}}},
+        {"LooseHeadAndContributor",
+         Join({"----- Meal-Master -----------------------", "      Title: Toast", " Categories: Breakfast",
+               "Contributor: Casey", "", Item("2", "sl", "Bread"), "", "Toast it.", "-----"}),
+         "Toast", {"Breakfast"}, {"2 sl Bread"}, "Toast it.", {{"Contributor", "Casey"}}},
+        {"KrecipesHeadLowerCase",
+         Join({"----- Exported by Krecipes vSVN_PRE-0.9 [meal-master Export Format] -----", "",
+               "      Title: Tea", " Categories: Drinks", "", Item("1", "c", "Water"), "", "  Boil.", "-----"}),
+         "Tea", {"Drinks"}, {"1 c Water"}, "Boil.", {}},
+        {"BlankLinesOfOneSpace",
+         Join({Head(), " ", "      Title: Rice", " Categories: Sides", " ", Item("1", "c", "Rice"), " ",
+               "  Cook it.", " ", "  Serve.", "MMMMM"}),
+         "Rice", {"Sides"}, {"1 c Rice"}, "Cook it.\n\nServe.", {}},
+        {"TwoColumnsReadLeftColumnFirst",
+         Join({Head(), "", "      Title: Cake", " Categories: Baking", "",
+               TwoColumns(Item("1", "c", "ingredient1"), Item("3", "ts", "ingredient3")),
+               TwoColumns(Item("2", "tb", "ingredient2"), Item("4", "cn", "ingredient4")), "", "  Mix.", "MMMMM"}),
+         "Cake", {"Baking"}, {"1 c ingredient1", "2 tb ingredient2", "3 ts ingredient3", "4 cn ingredient4"}, "Mix.", {}},
+        {"TwoColumnsOddCountAndRightContinuesLeft",
+         Join({Head(), "", "      Title: Cannoli", " Categories: Desserts", "", "MMMMM----------DOUGH----------",
+               TwoColumns(Item("2", "c", "Flour"), Item("", "", "-sifted")),
+               Item("1", "ts", "Salt"), "", "  Knead.", "MMMMM"}),
+         "Cannoli", {"Desserts"}, {"DOUGH:", "2 c Flour sifted", "1 ts Salt"}, "Knead.", {}},
+        {"ContinuationLines",
+         Join({Head(), "", "      Title: Salad", " Categories: Salads", "", Item("1", "md", "Onion; cut"),
+               Item("", "", "-into small cubes"), Item("", "", "Oil; for frying"), "", "  Toss.", "MMMMM"}),
+         "Salad", {"Salads"}, {"1 md Onion; cut into small cubes", "Oil; for frying"}, "Toss.", {}},
+        {"ContinuationWithNothingBefore",
+         Join({Head(), "", "      Title: Odd", " Categories: Misc", "", Item("", "", "-John Doe-"),
+               Item("1", "", "Egg"), "", "  Beat.", "MMMMM"}),
+         "Odd", {"Misc"}, {"-John Doe-", "1 Egg"}, "Beat.", {}},
+        {"SectionHeadingsWithHyphenInName",
+         Join({Head(), "", "      Title: Pasta", " Categories: Italian", "",
+               "MMMMM------------------------section-hyphen-----------------------------", Item("1", "lb", "Pasta"),
+               "MMMMM------------------------TOMATO SAUCE-----------------------------", Item("2", "c", "Tomatoes"),
+               "", "  Cook the pasta.", "MMMMM--------------------------SERVING--------------------------",
+               "  Serve hot.", "MMMMM"}),
+         "Pasta", {"Italian"}, {"section-hyphen:", "1 lb Pasta", "TOMATO SAUCE:", "2 c Tomatoes"},
+         "Cook the pasta.\nSERVING:\nServe hot.", {}},
+        {"DashStyleSectionHeading",
+         Join({"---------- Recipe via Meal-Master (tm) v8.05", "", "      Title: Pie", " Categories: Pies", "",
+               "-----------------------------------DOUGH---------------------------------", Item("1", "c", "Flour"),
+               "", "  Roll out.", "-----"}),
+         "Pie", {"Pies"}, {"DOUGH:", "1 c Flour"}, "Roll out.", {}},
+        {"V6CategoriesBySpaces",
+         Join({"---------- Recipe via Meal-Master (tm) v6.31", "", "      Title: Fudge", " Categories: Candies Desserts",
+               "   Servings: 12", "", Item("1", "lb", "Sugar"), "", "  Boil.", "-----"}),
+         "Fudge", {"Candies", "Desserts"}, {"1 lb Sugar"}, "Boil.", {{"Servings", "12"}}},
+        {"CategoryNoneIsNoCategory",
+         Join({Head(), "", "      Title: Water", " Categories: None", "", Item("1", "c", "Water"), "", "  Pour.",
+               "MMMMM"}),
+         "Water", {}, {"1 c Water"}, "Pour.", {}},
+        {"EveryAmountForm",
+         Join({Head(), "", "      Title: Amounts", " Categories: Test", "", Item("1 1/2", "c", "Milk"),
+               Item("2.5", "ml", "Vanilla"), Item("3/16", "t", "Salt"), Item("1", "T", "Butter"), "", "  Stir.",
+               "MMMMM"}),
+         "Amounts", {"Test"}, {"1 1/2 c Milk", "2.5 ml Vanilla", "3/16 t Salt", "1 T Butter"}, "Stir.", {}},
+        {"UnknownUnitCodeStaysAnIngredient",
+         Join({Head(), "", "      Title: Odd units", " Categories: Test", "", Item("1", "c", "Milk"),
+               Item("2", "xx", "Widgets"), Item("3", "ts", "Salt"), "", "  Stir.", "MMMMM"}),
+         "Odd units", {"Test"}, {"1 c Milk", "2 xx Widgets", "3 ts Salt"}, "Stir.", {}},
+        {"DirectionsDropExactlyTwoSpaces",
+         Join({Head(), "", "      Title: Indent", " Categories: Test", "", Item("1", "", "Egg"), "",
+               "  Two spaces go.", "     Five spaces keep three.", "MMMMM"}),
+         "Indent", {"Test"}, {"1 Egg"}, "Two spaces go.\n   Five spaces keep three.", {}},
+        {"ColonForcesLineBreak",
+         Join({Head(), "", "      Title: Colon", " Categories: Test", "", Item("1", "", "Egg"), "", "  Step one.",
+               ":Step two.", "MMMMM"}),
+         "Colon", {"Test"}, {"1 Egg"}, "Step one.\nStep two.", {}},
+        {"ParagraphMarkAndTab",
+         Join({Head(), "", "      Title: Marks", " Categories: Test", "", Item("1", "", "Egg"), "",
+               "  End of paragraph.\x14", "  A\ttab.", "MMMMM"}),
+         "Marks", {"Test"}, {"1 Egg"}, "End of paragraph.\nA tab.", {}},
+        {"DirectionsThatLookLikeIngredients",
+         Join({Head(), "", "      Title: Dates", " Categories: Test", "", Item("1", "c", "Water"), "",
+               "  Written in", "  1998", "1 kg water.", "MMMMM"}),
+         "Dates", {"Test"}, {"1 c Water"}, "Written in\n1998\n1 kg water.", {}},
+        {"StrayIngredientAfterDirections",
+         Join({Head(), "", "      Title: Stray", " Categories: Test", "", Item("1", "c", "Water"), "",
+               "  Boil the water.", Item("1", "ts", "Salt"), "MMMMM"}),
+         "Stray", {"Test"}, {"1 c Water"}, "Boil the water.\n" + Item("1", "ts", "Salt").substr(2), {}},
+        {"LineFeedLineEnds",
+         Join({Head(), "", "      Title: Unix", " Categories: Test", "", Item("1", "c", "Milk"), "", "  Heat.",
+               "MMMMM"},
+              "\n"),
+         "Unix", {"Test"}, {"1 c Milk"}, "Heat.", {}},
+        {"Cp437TextThroughTheDecoder",
+         Join({Head(), "", "      Title: Caf\x82", " Categories: Drinks", "", Item("1", "c", "Caf\x82"), "",
+               "  Br\x81hen.", "MMMMM"}),
+         "Caf\xC3\xA9", {"Drinks"}, {"1 c Caf\xC3\xA9"}, "Br\xC3\xBChen.", {}},
+    };
+}
+
+class ReaderTest : public ::testing::TestWithParam<ReaderCase> {};
+
+TEST_P(ReaderTest, ReadsTheRecipeAsWritten) {
+    const ReaderCase& c = GetParam();
+    const exchange::TextDecoder decode = std::string(c.name).rfind("Cp437", 0) == 0
+                                             ? exchange::TextDecoder([](std::string_view b) {
+                                                   return exchange::DecodeText(b, exchange::Encoding::Cp437);
+                                               })
+                                             : kWindows1252;
+    const std::vector<SourceRecipe> recipes = exchange::ReadMealMaster(c.file, decode);
+    ASSERT_EQ(recipes.size(), 1u);
+    const SourceRecipe& r = recipes[0];
+    EXPECT_EQ(r.problem, "");
+    EXPECT_EQ(r.title, c.title);
+    EXPECT_EQ(r.categories, c.categories);
+    EXPECT_EQ(r.ingredients, c.ingredients);
+    EXPECT_EQ(r.directions, c.directions);
+    EXPECT_EQ(r.extras, c.extras);
+    EXPECT_EQ(r.verbatim, c.file);
+    EXPECT_TRUE(exchange::LooksLikeMealMaster(c.file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Traps, ReaderTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MealMasterFile, ChatterBetweenRecipesIsIgnoredAndEveryRecipeCounted) {
+    const std::string one = Join({Head(), "", "      Title: One", " Categories: A", "", Item("1", "", "Egg"), "",
+                                  "  Beat.", "MMMMM"});
+    const std::string two = Join({"---------- Recipe via Meal-Master (tm) v8.05", "", "      Title: Two",
+                                  " Categories: B", "", Item("2", "", "Eggs"), "", "  Beat.", "-----"});
+    const std::string file = "From: someone@example.org\r\nSubject: recipes\r\n\r\n" + one +
+                             "\r\nHere is another one, enjoy!\r\n-----\r\n" + two + "Bye\r\n";
+    const auto recipes = Read(file);
+    ASSERT_EQ(recipes.size(), 2u);
+    EXPECT_EQ(recipes[0].title, "One");
+    EXPECT_EQ(recipes[1].title, "Two");
+    EXPECT_EQ(recipes[0].verbatim, one);
+    EXPECT_EQ(recipes[1].verbatim, two);
+}
+
+TEST(MealMasterFile, AMissingEndLineIsClosedByTheNextHead) {
+    const std::string one = Join({Head(), "", "      Title: One", " Categories: A", "", Item("1", "", "Egg"), "",
+                                  "  Beat."});
+    const std::string two = Join({Head(), "", "      Title: Two", " Categories: A", "", Item("2", "", "Eggs"), "",
+                                  "  Beat.", "MMMMM"});
+    const auto recipes = Read(one + two);
+    ASSERT_EQ(recipes.size(), 2u);
+    EXPECT_EQ(recipes[0].problem, "");
+    EXPECT_EQ(recipes[0].directions, "Beat.");
+    EXPECT_EQ(recipes[1].title, "Two");
+}
+
+TEST(MealMasterFile, AFileEndingInsideARecipeGivesItAProblem) {
+    const std::string cut = Join({Head(), "", "      Title: Cut", " Categories: A", "", Item("1", "", "Egg")});
+    const auto recipes = Read(cut);
+    ASSERT_EQ(recipes.size(), 1u);
+    EXPECT_NE(recipes[0].problem, "");
+    EXPECT_EQ(recipes[0].verbatim, cut);
+}
+
+TEST(MealMasterFile, ARecipeWithoutTitleGivesItAProblem) {
+    const auto recipes = Read(Join({Head(), "", Item("1", "", "Egg"), "", "  Beat.", "MMMMM"}));
+    ASSERT_EQ(recipes.size(), 1u);
+    EXPECT_EQ(recipes[0].problem, "no Title line");
+}
+
+TEST(MealMasterFile, NulBytesAndHugeLinesDoNotStopTheReader) {
+    const std::string line(1 << 20, 'x');
+    const std::string file = Join({Head(), "", "      Title: Nul\0Title", " Categories: A", "",
+                                   Item("1", "", "Egg"), "", "  " + line, std::string("  a\0b", 5), "MMMMM"});
+    const auto recipes = Read(file);
+    ASSERT_EQ(recipes.size(), 1u);
+    EXPECT_EQ(recipes[0].directions.size(), line.size() + 1 + 3);
+}
+
+TEST(MealMasterFile, NotMealMaster) {
+    EXPECT_FALSE(exchange::LooksLikeMealMaster("Pancakes\r\n\r\n2 eggs\r\n\r\nMix.\r\n"));
+    EXPECT_FALSE(exchange::LooksLikeMealMaster("-----\r\nMMMMM\r\n"));
+    EXPECT_TRUE(Read("nothing here\r\n").empty());
+}
+
+}  // namespace
