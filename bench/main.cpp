@@ -1,7 +1,7 @@
 // zestory_bench: makes (once) a store of the size of the largest real collections, measures the
 // program against references taken in the same run, and prints the table of ratios.
 //
-//   zestory_bench [--cache DIR] [--runs N] [--seed N] [--only 1,2,3,4,5,6]
+//   zestory_bench [--cache DIR] [--runs N] [--seed N] [--only 1,2,3,4,5,6,7]
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
 
     using Measurement = void (*)(const BenchContext&, BenchTable&);
     const Measurement measurements[] = {MeasureStartup, MeasureSelectCategory, MeasureSearch,
-                                        MeasureDelete,  MeasureExport,         MeasureMemory};
+                                        MeasureDelete,  MeasureExport,         MeasureMemory,
+                                        MeasureOrder};
     BenchTable table;
     for (int i = 0; i < static_cast<int>(std::size(measurements)); ++i) {
         if (!options.Only.empty() && !options.Only.count(i + 1)) continue;

@@ -9,3 +9,4 @@ void MeasureSearch(const BenchContext& context, BenchTable& table);
 void MeasureDelete(const BenchContext& context, BenchTable& table);
 void MeasureExport(const BenchContext& context, BenchTable& table);
 void MeasureMemory(const BenchContext& context, BenchTable& table);
+void MeasureOrder(const BenchContext& context, BenchTable& table);

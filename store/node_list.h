@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <new>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -128,27 +129,41 @@ struct NodeChain {
     // equal: a stable sort by `compare`, so that ties keep the order of the file.
     bool LinkSorted(Node* nodes, std::size_t n, std::string_view (*key)(const Node&),
                     int (*compare)(std::string_view, std::string_view)) {
-        std::vector<Node*> order;
+        bool sorted = true;
+        std::size_t bytes = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i > 0 && sorted && compare(key(nodes[i]), key(nodes[i - 1])) < 0) sorted = false;
+            bytes += key(nodes[i]).size();
+        }
+        // A file in list order, the usual case, needs no sort.
+        if (sorted) {
+            for (std::size_t i = 0; i < n; ++i) LinkAt(&nodes[i], static_cast<int>(count));
+            return true;
+        }
+        // The keys are sorted packed side by side, away from the nodes: a sort touches each key many
+        // times, and keys spread over the nodes would miss the cache at almost every comparison.
+        struct Entry {
+            std::uint32_t begin, length, node;
+        };
+        std::string packed;
+        std::vector<Entry> order;
         try {
+            packed.reserve(bytes);
             order.reserve(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::string_view k = key(nodes[i]);
+                order.push_back({static_cast<std::uint32_t>(packed.size()), static_cast<std::uint32_t>(k.size()),
+                                 static_cast<std::uint32_t>(i)});
+                packed.append(k);
+            }
+            std::stable_sort(order.begin(), order.end(), [&](const Entry& a, const Entry& b) {
+                return compare(std::string_view(packed).substr(a.begin, a.length),
+                               std::string_view(packed).substr(b.begin, b.length)) < 0;
+            });
         } catch (const std::bad_alloc&) {
             return false;
         }
-        bool sorted = true;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i > 0 && sorted && compare(key(nodes[i]), key(nodes[i - 1])) < 0) sorted = false;
-            order.push_back(&nodes[i]);
-        }
-        // A file in list order, the usual case, needs no sort.
-        if (!sorted) {
-            try {
-                std::stable_sort(order.begin(), order.end(),
-                                 [&](const Node* a, const Node* b) { return compare(key(*a), key(*b)) < 0; });
-            } catch (const std::bad_alloc&) {
-                return false;
-            }
-        }
-        for (Node* node : order) LinkAt(node, static_cast<int>(count));
+        for (const Entry& e : order) LinkAt(&nodes[e.node], static_cast<int>(count));
         return true;
     }
 };
