@@ -288,7 +288,7 @@ void SaveRecipeIndex(int write) {
 
 namespace {
 
-std::string_view TitleOf(const RecipeNode& node) { return node.Rec.Title; }
+const char* TitleOf(const RecipeNode& node) { return node.Rec.Title; }
 
 // Reads the current category's index into a block of nodes, in the order of the file, none linked yet.
 // The records go through a small buffer that nobody fills with zeros first: the file overwrites it.
@@ -362,12 +362,11 @@ RecipeLoadResult LoadRecipeIndex(const ListControl& list) {
     auto* nodes = static_cast<RecipeNode*>(s.RecipeBlock.Base());
     auto chain = Chain();
     std::size_t bytes = 0;
-    for (std::size_t i = 0; i < records; ++i) bytes += std::strlen(nodes[i].Rec.Title);
     const RecipeNode* next = nullptr;
-    if (!chain.LinkSorted(nodes, records, TitleOf, list.Compare) ||
+    if (!chain.LinkSorted(nodes, records, TitleOf, list.Compare, bytes) ||
         !list.Fill(records, bytes, [&]() -> std::string_view {
             next = next ? next->Next : s.RecipeList;
-            return next ? TitleOf(*next) : std::string_view();
+            return next ? std::string_view(TitleOf(*next)) : std::string_view();
         })) {
         chain.ReleaseAll();
         s.CurrentRecipe = nullptr;
