@@ -35,6 +35,7 @@ public:
     bool Allocate(std::size_t n, std::size_t size);
     void Release();
     void* Base() const { return base_; }
+    std::size_t Bytes() const { return bytes_; }
     bool Holds(const void* p) const {
         const auto* c = static_cast<const char*>(p);
         return base_ && !std::less<const char*>()(c, base_) && std::less<const char*>()(c, base_ + bytes_);
