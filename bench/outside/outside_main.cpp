@@ -423,45 +423,48 @@ int main(int argc, char** argv) {
         }
     }
 
+    // A search as the user makes it: the menu, the text typed, Select All, then OK, timed from the click
+    // on OK to the results shown; the results are closed again.
+    auto search = [&](KeySym menuItem, const char* caption, const std::string& text) {
+        s.screen->Focus(mainWindow);
+        s.screen->Key(XK_s, XK_Alt_L);
+        s.screen->Key(menuItem);
+        const std::string dialog = s.desktop->WaitForWindow(caption);
+        if (dialog.empty()) BenchFail(std::string("no ") + caption);
+        s.desktop->Focus(dialog);
+        s.desktop->Type(text);
+        // "Select All", then OK, clicked where the dialog draws them.
+        const DialogTemplate* form = FindDialogTemplate("SEARCH_D");
+        const WindowSize size = s.desktop->Size(dialog);
+        auto centre = [&](int id, int& x, int& y) {
+            for (const ControlTemplate& c : form->Controls)
+                if (c.Id == id) {
+                    x = (2 * c.X + c.Cx) * size.width / (2 * form->Cx);
+                    y = (2 * c.Y + c.Cy) * size.height / (2 * form->Cy);
+                }
+        };
+        int x = 0, y = 0;
+        centre(IDC_SEARCH_SELECT_ALL, x, y);
+        s.screen->Click(dialog, x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        centre(IDOK, x, y);
+        const std::uint64_t before = s.screen->Hash();
+        const Clock::time_point at = Clock::now();
+        s.screen->Click(dialog, x, y);
+        const double t = s.screen->WaitSettled(at, before);
+        const std::string results = s.desktop->WaitForWindow(std::string("Search Results of Recipe ") +
+                                                             (menuItem == XK_t ? "Title" : "Ingredients"));
+        if (results.empty()) BenchFail("no results dialog; visible: " + s.desktop->VisibleCaptions());
+        s.desktop->Focus(results);
+        s.screen->Key(XK_Return);
+        s.desktop->WaitUntilGone(results);
+        return t;
+    };
+
     // The searches over the generated store, OK pressed to the results shown.
     {
         SqliteRecipes sqlite(cache + "/recipes.sqlite", categories);
         StartProgram(s, program, big.Root, mainWindow);
-        auto search = [&](KeySym menuItem, const char* caption, const std::string& text) {
-            s.screen->Focus(mainWindow);
-            s.screen->Key(XK_s, XK_Alt_L);
-            s.screen->Key(menuItem);
-            const std::string dialog = s.desktop->WaitForWindow(caption);
-            if (dialog.empty()) BenchFail(std::string("no ") + caption);
-            s.desktop->Focus(dialog);
-            s.desktop->Type(text);
-            // "Select All", then OK, clicked where the dialog draws them.
-            const DialogTemplate* form = FindDialogTemplate("SEARCH_D");
-            const WindowSize size = s.desktop->Size(dialog);
-            auto centre = [&](int id, int& x, int& y) {
-                for (const ControlTemplate& c : form->Controls)
-                    if (c.Id == id) {
-                        x = (2 * c.X + c.Cx) * size.width / (2 * form->Cx);
-                        y = (2 * c.Y + c.Cy) * size.height / (2 * form->Cy);
-                    }
-            };
-            int x = 0, y = 0;
-            centre(IDC_SEARCH_SELECT_ALL, x, y);
-            s.screen->Click(dialog, x, y);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            centre(IDOK, x, y);
-            const std::uint64_t before = s.screen->Hash();
-            const Clock::time_point at = Clock::now();
-            s.screen->Click(dialog, x, y);
-            const double t = s.screen->WaitSettled(at, before);
-            const std::string results = s.desktop->WaitForWindow(std::string("Search Results of Recipe ") +
-                                                                 (menuItem == XK_t ? "Title" : "Ingredients"));
-            if (results.empty()) BenchFail("no results dialog; visible: " + s.desktop->VisibleCaptions());
-            s.desktop->Focus(results);
-            s.screen->Key(XK_Return);
-            s.desktop->WaitUntilGone(results);
-            return t;
-        };
         struct SearchRow {
             const char* item;
             KeySym key;
@@ -495,6 +498,82 @@ int main(int argc, char** argv) {
             table.Add(g);
         }
         StopProgram(s, program);
+    }
+
+    // The searches over stores of each size, made of the generated store's ordinary categories (their
+    // files linked under new names, over again where the size needs more), against the C scan of the
+    // same files.
+    if (o.Sizes.size() >= 2) {
+        std::vector<double> titleTimes, ingredientTimes;
+        std::vector<std::size_t> totals;
+        for (std::size_t n : o.Sizes) {
+            const std::string root = work + "/search";
+            const std::string dir = root + "/recipes";
+            std::filesystem::remove_all(root);
+            std::filesystem::create_directories(dir);
+            std::vector<char> index(2);
+            std::vector<ScanCategory> chosen;
+            std::size_t total = 0;
+            // The ordinary categories only (100 to 800 recipes), so that each size is met closely.
+            std::vector<const ScanCategory*> ordinary;
+            for (const ScanCategory& c : categories)
+                if (c.Recipes < kMediumCategoryRecipes) ordinary.push_back(&c);
+            for (std::size_t k = 0; total < n; ++k) {
+                const ScanCategory& from = *ordinary[k % ordinary.size()];
+                ScanCategory c = from;
+                const std::string stem = "S" + std::to_string(k);
+                c.Name = from.Name + " " + std::to_string(k / ordinary.size());
+                c.IndexPath = dir + "/" + stem + ".idx";
+                c.DataPath = dir + "/" + stem + ".rcp";
+                std::filesystem::create_hard_link(from.IndexPath, c.IndexPath);
+                std::filesystem::create_hard_link(from.DataPath, c.DataPath);
+                CategoryRec rec{};
+                SetField(rec.Name, c.Name);
+                SetField(rec.IndexFile, stem + ".idx");
+                SetField(rec.DataFile, stem + ".rcp");
+                rec.RecipeCount = static_cast<std::uint16_t>(c.Recipes);
+                const char* p = reinterpret_cast<const char*>(&rec);
+                index.insert(index.end(), p, p + sizeof rec);
+                total += c.Recipes;
+                chosen.push_back(c);
+            }
+            const auto count = static_cast<std::uint16_t>(chosen.size());
+            std::memcpy(index.data(), &count, sizeof count);
+            WriteBytes(dir + "/category.idx", index.data(), index.size());
+            totals.push_back(total);
+            StartProgram(s, program, root, mainWindow);
+            for (bool data : {false, true}) {
+                const char* text = data ? "garlic" : "chicken";
+                TableRow row = MakeRow(std::string(data ? "IS" : "TS") + std::to_string(total),
+                                       std::string(data ? "ingredient" : "title") + " search, " +
+                                           std::to_string(total) + " recipes",
+                                       "C scan of the mapped files", 0);
+                std::vector<double> times;
+                Alternate(row, o.Runs,
+                          [&] {
+                              return search(data ? XK_i : XK_t,
+                                            data ? "Search Recipe Ingredients" : "Search Recipe Title", text);
+                          },
+                          [&] {
+                              return TimeIt([&] {
+                                  data ? MappedIngredientScan(chosen, text) : MappedTitleScan(chosen, text);
+                              });
+                          },
+                          &times);
+                (data ? ingredientTimes : titleTimes).push_back(Median(times));
+                table.Add(row);
+            }
+            StopProgram(s, program);
+        }
+        for (auto [name, times] : {std::pair{"the title search", &titleTimes},
+                                   std::pair{"the ingredient search", &ingredientTimes}}) {
+            TableRow v = MakeRow("V", std::string("scaling of ") + name + ", " + std::to_string(totals.front()) +
+                                          " to " + std::to_string(totals.back()) + " recipes: growth exponent",
+                                 "1 = linear", 1.25);
+            v.ratios = {Exponent(totals, *times)};
+            v.detail = v.ratios[0] <= 1.25 ? "linear" : "not linear";
+            table.Add(v);
+        }
     }
     s.screen.reset();
     s.server.Stop();
