@@ -129,9 +129,8 @@ struct NodeChain {
     // Links the n nodes of an empty chain's block (made in file order) in the order of a sorted list
     // control that gets their keys one at a time, each placed after every entry that compares less or
     // equal: a stable sort by `compare` of the NUL-terminated keys, so that ties keep the order of the
-    // file. The nodes are moved
-    // within the block into that order, so that walking the list walks memory. `bytes` receives the
-    // length of all keys together.
+    // file. The nodes are moved within the block into that order, so that walking the list walks
+    // memory. `bytes` receives the length of all keys together.
     bool LinkSorted(Node* nodes, std::size_t n, const char* (*key)(const Node&),
                     int (*compare)(std::string_view, std::string_view), std::size_t& bytes) {
         bytes = 0;
