@@ -461,6 +461,14 @@ int main(int argc, char** argv) {
         return t;
     };
 
+    // Start-up over the generated store (its first category one of the ordinary ones).
+    {
+        TableRow row = MakeRow("G", "start-up over the generated store (165,535 recipes in 201 categories)",
+                               "start-up over an empty store", 1.1);
+        Alternate(row, o.Runs, [&] { return startUp(big.Root); }, [&] { return startUp(empty); });
+        table.Add(row);
+    }
+
     // The searches over the generated store, OK pressed to the results shown.
     {
         SqliteRecipes sqlite(cache + "/recipes.sqlite", categories);
