@@ -12,7 +12,7 @@ packages=(
 )
 for option in "$@"; do
   case $option in
-    --bench) packages+=(libsqlite3-dev libx11-dev libxtst-dev xvfb sqlite3) ;;  # make bench: the SQLite reference, the program driven on a virtual screen
+    --bench) packages+=(libsqlite3-dev libx11-dev libxext-dev libxtst-dev xvfb) ;;  # make bench: the SQLite reference, the program driven on a virtual screen
     --screenshots) packages+=(imagemagick) ;;  # scripts/screenshots.sh
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;  # make fuzz: clang++ and libFuzzer
     *) echo "usage: $0 [--bench] [--screenshots] [--fuzz]" >&2; exit 2 ;;

@@ -35,7 +35,10 @@
 // Last: Xlib's macros (None, Status, ...) would clash with names above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -63,18 +66,33 @@ public:
         XGetWindowAttributes(dpy_, root_, &a);
         width_ = a.width;
         height_ = a.height;
+        // The screen is read through shared memory: a copy over the socket at every look would keep the
+        // X server busy serving it instead of drawing what the program asks.
+        if (!XShmQueryExtension(dpy_)) BenchFail("the X server has no shared-memory images");
+        image_ = XShmCreateImage(dpy_, DefaultVisual(dpy_, DefaultScreen(dpy_)),
+                                 static_cast<unsigned>(DefaultDepth(dpy_, DefaultScreen(dpy_))), ZPixmap, nullptr,
+                                 &shm_, static_cast<unsigned>(width_), static_cast<unsigned>(height_));
+        shm_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * image_->height,
+                            IPC_CREAT | 0600);
+        shm_.shmaddr = image_->data = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
+        shm_.readOnly = False;
+        XShmAttach(dpy_, &shm_);
+        XSync(dpy_, False);
+        shmctl(shm_.shmid, IPC_RMID, nullptr);
     }
-    ~XScreen() { XCloseDisplay(dpy_); }
+    ~XScreen() {
+        XShmDetach(dpy_, &shm_);
+        XDestroyImage(image_);
+        shmdt(shm_.shmaddr);
+        XCloseDisplay(dpy_);
+    }
 
     std::uint64_t Hash() {
-        XImage* image = XGetImage(dpy_, root_, 0, 0, static_cast<unsigned>(width_), static_cast<unsigned>(height_),
-                                  AllPlanes, ZPixmap);
-        if (!image) BenchFail("cannot read the screen");
+        if (!XShmGetImage(dpy_, root_, image_, 0, 0, AllPlanes)) BenchFail("cannot read the screen");
         std::uint64_t h = 1469598103934665603ull;
-        const auto* p = reinterpret_cast<const std::uint64_t*>(image->data);
-        const std::size_t words = static_cast<std::size_t>(image->bytes_per_line) * image->height / 8;
+        const auto* p = reinterpret_cast<const std::uint64_t*>(image_->data);
+        const std::size_t words = static_cast<std::size_t>(image_->bytes_per_line) * image_->height / 8;
         for (std::size_t i = 0; i < words; ++i) h = (h ^ p[i]) * 1099511628211ull;
-        XDestroyImage(image);
         return h;
     }
 
@@ -120,6 +138,8 @@ private:
     Display* dpy_ = nullptr;
     Window root_ = 0;
     int width_ = 0, height_ = 0;
+    XImage* image_ = nullptr;
+    XShmSegmentInfo shm_{};
 };
 
 // The program's session on the virtual screen.
