@@ -142,8 +142,8 @@ private:
     XShmSegmentInfo shm_{};
 };
 
-// The program's session on the virtual screen.
-struct Session {
+// The virtual screen the program runs on, with the tools that watch and drive it.
+struct ScreenRun {
     VirtualScreen server;
     std::unique_ptr<Desktop> desktop;
     std::unique_ptr<XScreen> screen;
@@ -158,7 +158,7 @@ struct Session {
 };
 
 // Starts the program in `startDir`; returns the seconds until its main window was shown and still.
-double StartProgram(Session& s, ChildProcess& program, const std::string& startDir, std::string& mainWindow) {
+double StartProgram(ScreenRun& s, ChildProcess& program, const std::string& startDir, std::string& mainWindow) {
     const std::uint64_t before = s.screen->Hash();
     const Clock::time_point start = Clock::now();
     if (!program.Start({ZESTORY_BINARY}, s.ProgramEnvironment(), startDir, s.log)) BenchFail("cannot start the program");
@@ -168,7 +168,7 @@ double StartProgram(Session& s, ChildProcess& program, const std::string& startD
     return shown;
 }
 
-void StopProgram(Session& s, ChildProcess& program) {
+void StopProgram(ScreenRun& s, ChildProcess& program) {
     program.Stop();
     int code = 0;
     program.WaitForExit(std::chrono::seconds(10), code);
@@ -354,7 +354,7 @@ int main(int argc, char** argv) {
     std::vector<char> titles;
     if (!ReadWholeFile(large->IndexPath, titles)) BenchFail("cannot read the large index");
 
-    Session s;
+    ScreenRun s;
     const std::string work = cache + "/outside";
     std::filesystem::create_directories(work);
     s.runtime = work + "/runtime";
