@@ -5,7 +5,7 @@ BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 CTEST_FLAGS ?= --output-on-failure --timeout 600 -j $(JOBS)
 
-.PHONY: deps build test test-sanitize run clean bench fuzz
+.PHONY: deps build test test-sanitize run clean bench bench-outside fuzz
 
 deps:
 	@scripts/install-deps.sh
@@ -41,11 +41,19 @@ run:
 # made once into $(BENCH_DIR) and reused; BENCH_FLAGS passes options such as --runs 11 or --only 2,3.
 BENCH_DIR ?= build-bench
 BENCH_FLAGS ?=
+BENCH_OUTSIDE_FLAGS ?=
 bench:
 	@scripts/install-deps.sh --bench
 	cmake -S . -B $(BENCH_DIR) -DZESTORY_BENCH=ON -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target zestory_bench
 	$(BENCH_DIR)/bench/zestory_bench --cache $(BENCH_DIR) $(BENCH_FLAGS)
+
+# The same program measured from outside, on an X server of its own, driven by X input.
+bench-outside:
+	@scripts/install-deps.sh --bench
+	cmake -S . -B $(BENCH_DIR) -DZESTORY_BENCH=ON -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target zestory_bench_outside
+	$(BENCH_DIR)/bench/zestory_bench_outside --cache $(BENCH_DIR) $(BENCH_OUTSIDE_FLAGS)
 
 # Fuzzes every reader of outside input with libFuzzer under ASan and UBSan (fuzz/README.md): builds the
 # targets with clang in $(FUZZ_DIR), runs them side by side for FUZZ_SECONDS each and merges the inputs

@@ -155,7 +155,7 @@ void MeasureImport(const BenchContext& context, BenchTable& table) {
     const std::vector<char> chunk(1 << 20, 'x');
 
     std::string importDir, referenceDir;
-    TableRow row = MakeRow("7", "import 100,000 Meal-Master recipes (" + std::to_string(inputBytes >> 20) + " MB) into an empty store",
+    TableRow row = MakeRow("8", "import 100,000 Meal-Master recipes (" + std::to_string(inputBytes >> 20) + " MB) into an empty store",
                            "read the file + durably write as many bytes as the import stored", 2.0);
     MeasureRatio(row,
                  {[&] { ImportInto(importDir, input, nullptr); },
@@ -176,7 +176,7 @@ void MeasureImport(const BenchContext& context, BenchTable& table) {
     std::ifstream in(probe, std::ios::binary);
     const std::vector<char> exported((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string exportDir;
-    TableRow exportRow = MakeRow("8", "export that store as Meal-Master (" + std::to_string(exported.size() >> 20) + " MB)",
+    TableRow exportRow = MakeRow("9", "export that store as Meal-Master (" + std::to_string(exported.size() >> 20) + " MB)",
                                  "durable write of the export's bytes", 1.5);
     MeasureRatio(exportRow,
                  {[&] {
@@ -194,7 +194,7 @@ void MeasureImport(const BenchContext& context, BenchTable& table) {
                  context.Runs);
     table.Add(exportRow);
 
-    TableRow memory = MakeRow("9", "peak heap held by the import", "size of its input", 0.25);
+    TableRow memory = MakeRow("10", "peak heap held by the import", "size of its input", 0.25);
     memory.ratios = {static_cast<double>(peakHeap) / static_cast<double>(inputBytes)};
     memory.detail = std::to_string(peakHeap >> 20) + " MB vs " + std::to_string(inputBytes >> 20) + " MB";
     table.Add(memory);

@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     using Measurement = void (*)(const BenchContext&, BenchTable&);
     const Measurement measurements[] = {MeasureStartup, MeasureSelectCategory, MeasureSearch,
                                         MeasureDelete,  MeasureExport,         MeasureMemory,
-                                        MeasureImport};
+                                        MeasureOrder,   MeasureImport};
     BenchTable table;
     for (int i = 0; i < static_cast<int>(std::size(measurements)); ++i) {
         if (!options.Only.empty() && !options.Only.count(i + 1)) continue;

@@ -10,4 +10,5 @@ void MeasureSearch(const BenchContext& context, BenchTable& table);
 void MeasureDelete(const BenchContext& context, BenchTable& table);
 void MeasureExport(const BenchContext& context, BenchTable& table);
 void MeasureMemory(const BenchContext& context, BenchTable& table);
+void MeasureOrder(const BenchContext& context, BenchTable& table);
 void MeasureImport(const BenchContext& context, BenchTable& table);

@@ -4,3 +4,8 @@
 #include <cstddef>
 
 std::size_t HeapInUse();
+// Resident memory of the process (what the system counts, mappings included) and its peak since the
+// last reset of the peak.
+std::size_t ResidentBytes();
+std::size_t ResidentPeakBytes();
+void ResetResidentPeak();

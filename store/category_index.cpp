@@ -92,7 +92,7 @@ long RecipeRecordsOnDisk(const CategoryRec& rec) {
 
 namespace {
 
-std::string_view NameOf(const CategoryNode& node) { return node.Rec.Name; }
+const char* NameOf(const CategoryNode& node) { return node.Rec.Name; }
 
 // Reads "category.idx" (made as an empty store when missing) into a block of nodes in the order of the
 // file, none linked yet; CategoryCount says how many.
@@ -183,12 +183,11 @@ CategoryLoadResult LoadCategoryIndex(const ListControl& list) {
     auto* nodes = static_cast<CategoryNode*>(s.CategoryBlock.Base());
     auto chain = Chain();
     std::size_t bytes = 0;
-    for (std::uint16_t i = 0; i < s.CategoryCount; ++i) bytes += std::strlen(nodes[i].Rec.Name);
     const CategoryNode* next = nullptr;
-    if (!chain.LinkSorted(nodes, s.CategoryCount, NameOf, list.Compare) ||
+    if (!chain.LinkSorted(nodes, s.CategoryCount, NameOf, list.Compare, bytes) ||
         !list.Fill(s.CategoryCount, bytes, [&]() -> std::string_view {
             next = next ? next->Next : s.CategoryList;
-            return next ? NameOf(*next) : std::string_view();
+            return next ? std::string_view(NameOf(*next)) : std::string_view();
         })) {
         chain.ReleaseAll();
         s.CategoryCount = 0;

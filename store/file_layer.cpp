@@ -8,6 +8,8 @@
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 #include <vector>
 
 #include "store/name_spelling.h"
@@ -261,6 +263,51 @@ bool StoreFile::Write(const void* buffer, std::size_t n) {
     }
     position_ += static_cast<std::int64_t>(done);
     return true;
+}
+
+std::size_t StoreFile::CopyFrom(StoreFile& from, std::uint64_t offset, std::size_t n) {
+    if (failed_) return 0;
+    if (!Allow(Op::Write)) { failed_ = true; return 0; }
+    RememberBeforeWrite(path_);
+    std::size_t done = 0;
+    bool inSystem = true;
+    std::vector<char> buffer;
+    while (done < n) {
+        ssize_t put;
+        if (inSystem) {
+            loff_t in = static_cast<loff_t>(offset + done);
+            loff_t out = position_ + static_cast<loff_t>(done);
+            put = ::copy_file_range(from.fd_, &in, fd_, &out, n - done, 0);
+            if (put < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+                // Not between these two files: through a buffer instead.
+                inSystem = false;
+                buffer.resize(256 * 1024);
+                continue;
+            }
+        } else {
+            put = ::pread(from.fd_, buffer.data(), std::min(buffer.size(), n - done),
+                          static_cast<off_t>(offset + done));
+            if (put > 0) {
+                std::size_t written = 0;
+                while (written < static_cast<std::size_t>(put)) {
+                    const ssize_t w = ::pwrite(fd_, buffer.data() + written, static_cast<std::size_t>(put) - written,
+                                               position_ + static_cast<std::int64_t>(done + written));
+                    if (w < 0 && errno == EINTR) continue;
+                    if (w <= 0) { failed_ = true; return done; }
+                    written += static_cast<std::size_t>(w);
+                }
+            }
+        }
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            failed_ = true;
+            break;
+        }
+        if (put == 0) break;
+        done += static_cast<std::size_t>(put);
+    }
+    position_ += static_cast<std::int64_t>(done);
+    return done;
 }
 
 bool StoreFile::Seek(std::uint64_t offset) {

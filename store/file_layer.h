@@ -29,6 +29,10 @@ public:
     std::size_t Read(void* buffer, std::size_t n);
     // Writes all n bytes or reports failure.
     bool Write(const void* buffer, std::size_t n);
+    // Appends, at this file's position, the n bytes of `from` that start at `offset`, inside the system
+    // where it can (no copy through the program); one operation. Returns how many bytes there were
+    // (fewer at the end of `from`); on a failure Failed() says so.
+    std::size_t CopyFrom(StoreFile& from, std::uint64_t offset, std::size_t n);
     bool Seek(std::uint64_t offset);
     bool SeekEnd();
     std::int64_t Tell() const;

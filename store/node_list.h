@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <new>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -34,6 +36,7 @@ public:
     bool Allocate(std::size_t n, std::size_t size);
     void Release();
     void* Base() const { return base_; }
+    std::size_t Bytes() const { return bytes_; }
     bool Holds(const void* p) const {
         const auto* c = static_cast<const char*>(p);
         return base_ && !std::less<const char*>()(c, base_) && std::less<const char*>()(c, base_ + bytes_);
@@ -126,30 +129,146 @@ struct NodeChain {
 
     // Links the n nodes of an empty chain's block (made in file order) in the order of a sorted list
     // control that gets their keys one at a time, each placed after every entry that compares less or
-    // equal: a stable sort by `compare`, so that ties keep the order of the file.
-    bool LinkSorted(Node* nodes, std::size_t n, std::string_view (*key)(const Node&),
-                    int (*compare)(std::string_view, std::string_view)) {
-        std::vector<Node*> order;
+    // equal: a stable sort by `compare` of the NUL-terminated keys, so that ties keep the order of the
+    // file. The nodes are moved within the block into that order, so that walking the list walks
+    // memory. `bytes` receives the length of all keys together.
+    bool LinkSorted(Node* nodes, std::size_t n, const char* (*key)(const Node&),
+                    int (*compare)(std::string_view, std::string_view), std::size_t& bytes) {
+        bytes = 0;
+        std::vector<std::uint32_t> lengths;
         try {
-            order.reserve(n);
+            lengths.reserve(n);
         } catch (const std::bad_alloc&) {
             return false;
         }
         bool sorted = true;
         for (std::size_t i = 0; i < n; ++i) {
-            if (i > 0 && sorted && compare(key(nodes[i]), key(nodes[i - 1])) < 0) sorted = false;
-            order.push_back(&nodes[i]);
+            lengths.push_back(static_cast<std::uint32_t>(std::strlen(key(nodes[i]))));
+            bytes += lengths[i];
+            if (i > 0 && sorted &&
+                compare({key(nodes[i]), lengths[i]}, {key(nodes[i - 1]), lengths[i - 1]}) < 0)
+                sorted = false;
         }
         // A file in list order, the usual case, needs no sort.
-        if (!sorted) {
-            try {
-                std::stable_sort(order.begin(), order.end(),
-                                 [&](const Node* a, const Node* b) { return compare(key(*a), key(*b)) < 0; });
-            } catch (const std::bad_alloc&) {
-                return false;
-            }
-        }
-        for (Node* node : order) LinkAt(node, static_cast<int>(count));
+        if (!sorted && !SortBlock(nodes, n, key, compare, lengths, bytes)) return false;
+        for (std::size_t i = 0; i < n; ++i) LinkAt(&nodes[i], static_cast<int>(count));
         return true;
     }
+
+private:
+    struct Entry {
+        std::uint64_t prefix;  // the first bytes' ranks, most significant first (fast sort only)
+        std::uint32_t begin;   // where the key's ranks stand in the packed ranks (fast sort only)
+        std::uint32_t node;
+    };
+
+    // Puts the nodes of the block in the order of a stable sort of their keys by `compare`.
+    //
+    // Comparing through `compare` about n log n times is most of the time of loading a shuffled index.
+    // So the order is first found by a cheap stand-in: each byte's rank among the 255 one-byte keys, as
+    // `compare` itself ranks them, the keys compared rank by rank, the first eight ranks packed into
+    // one number. For a comparison that orders keys character by character (as the list box's does) the
+    // two orders agree. Whatever the comparison, the result is then checked with `compare` itself, pair
+    // by pair: sorted, and ties in file order, it is the one order a stable sort gives. Should it not be,
+    // the keys are sorted by `compare` alone.
+    static bool SortBlock(Node* nodes, std::size_t n, const char* (*key)(const Node&),
+                          int (*compare)(std::string_view, std::string_view), const std::vector<std::uint32_t>& lengths,
+                          std::size_t bytes) {
+        std::vector<Entry> order;
+        try {
+            order.reserve(n);
+            SortByRanks(nodes, n, key, compare, lengths, bytes, order);
+            bool agrees = true;
+            for (std::size_t k = 1; k < n && agrees; ++k) {
+                const std::uint32_t a = order[k - 1].node, b = order[k].node;
+                const int c = compare({key(nodes[a]), lengths[a]}, {key(nodes[b]), lengths[b]});
+                agrees = c < 0 || (c == 0 && a < b);
+            }
+            if (!agrees) SortByCompare(nodes, n, key, compare, lengths, bytes, order);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        // Node k of the list is the node order[k].node of the file: moved in place, cycle by cycle; a
+        // place that got its node points to itself.
+        for (std::size_t start = 0; start < n; ++start) {
+            if (order[start].node == start) continue;
+            Node held = nodes[start];
+            std::size_t at = start;
+            for (;;) {
+                const std::size_t from = order[at].node;
+                order[at].node = static_cast<std::uint32_t>(at);
+                if (from == start) {
+                    nodes[at] = held;
+                    break;
+                }
+                nodes[at] = nodes[from];
+                at = from;
+            }
+        }
+        return true;
+    }
+
+    static void SortByRanks(Node* nodes, std::size_t n, const char* (*key)(const Node&),
+                            int (*compare)(std::string_view, std::string_view),
+                            const std::vector<std::uint32_t>& lengths, std::size_t bytes, std::vector<Entry>& order) {
+        // Rank 0 stands for "no more bytes", so that a key sorts before the longer keys it begins.
+        unsigned char rank[256] = {};
+        unsigned char bytesByRank[255];
+        for (int b = 1; b < 256; ++b) bytesByRank[b - 1] = static_cast<unsigned char>(b);
+        auto one = [](const unsigned char& c) { return std::string_view(reinterpret_cast<const char*>(&c), 1); };
+        std::stable_sort(std::begin(bytesByRank), std::end(bytesByRank),
+                         [&](const unsigned char& x, const unsigned char& y) { return compare(one(x), one(y)) < 0; });
+        unsigned char next = 1;
+        for (int i = 0; i < 255; ++i) {
+            if (i > 0 && compare(one(bytesByRank[i - 1]), one(bytesByRank[i])) != 0) ++next;
+            rank[bytesByRank[i]] = next;
+        }
+        // Every key as its ranks, side by side away from the nodes: compared with memcmp, and a sort
+        // touches each key many times.
+        std::string ranks;
+        ranks.resize(bytes);
+        constexpr std::size_t kPrefix = sizeof(std::uint64_t);
+        std::uint32_t at = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto* text = reinterpret_cast<const unsigned char*>(key(nodes[i]));
+            std::uint64_t prefix = 0;
+            for (std::uint32_t j = 0; j < lengths[i]; ++j) {
+                ranks[at + j] = static_cast<char>(rank[text[j]]);
+                if (j < kPrefix) prefix |= std::uint64_t{rank[text[j]]} << (8 * (kPrefix - 1 - j));
+            }
+            order.push_back({prefix, at, static_cast<std::uint32_t>(i)});
+            at += lengths[i];
+        }
+        std::stable_sort(order.begin(), order.end(), [&](const Entry& x, const Entry& y) {
+            if (x.prefix != y.prefix) return x.prefix < y.prefix;
+            // Equal ranks so far: keys no longer than the prefix are equal up to their lengths.
+            const std::uint32_t lx = lengths[x.node], ly = lengths[y.node];
+            if (lx <= kPrefix || ly <= kPrefix) return lx < ly;
+            const int c = std::memcmp(ranks.data() + x.begin + kPrefix, ranks.data() + y.begin + kPrefix,
+                                      std::min(lx, ly) - kPrefix);
+            return c != 0 ? c < 0 : lx < ly;
+        });
+    }
+
+    // The keys are sorted packed side by side, away from the nodes: a sort touches each key many
+    // times, and keys spread over the nodes would miss the cache at almost every comparison.
+    static void SortByCompare(Node* nodes, std::size_t n, const char* (*key)(const Node&),
+                              int (*compare)(std::string_view, std::string_view),
+                              const std::vector<std::uint32_t>& lengths, std::size_t bytes, std::vector<Entry>& order) {
+        std::string packed;
+        packed.reserve(bytes);
+        std::vector<std::uint32_t> begin(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            begin[i] = static_cast<std::uint32_t>(packed.size());
+            packed.append(key(nodes[i]), lengths[i]);
+        }
+        order.clear();
+        for (std::size_t i = 0; i < n; ++i) order.push_back({0, 0, static_cast<std::uint32_t>(i)});
+        const std::string_view all(packed);
+        std::stable_sort(order.begin(), order.end(), [&](const Entry& x, const Entry& y) {
+            return compare(all.substr(begin[x.node], lengths[x.node]), all.substr(begin[y.node], lengths[y.node])) < 0;
+        });
+    }
+
+public:
 };

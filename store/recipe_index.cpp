@@ -40,89 +40,6 @@ std::vector<char> IndexBytes(std::size_t limit) {
     return bytes;
 }
 
-// Reads byte ranges of a data file through a window, so a compaction reading blocks in file order
-// makes few calls.
-class WindowReader {
-public:
-    explicit WindowReader(StoreFile& file) : file_(file) {}
-    // Copies up to n bytes at offset into out; returns how many exist there.
-    std::size_t ReadAt(std::uint64_t offset, char* out, std::size_t n) {
-        std::size_t done = 0;
-        while (done < n) {
-            std::uint64_t at = offset + done;
-            if (at < start_ || at >= start_ + window_.size()) {
-                if (!Fill(at)) break;
-                if (window_.empty()) break;
-            }
-            std::size_t from = static_cast<std::size_t>(at - start_);
-            std::size_t take = std::min(n - done, window_.size() - from);
-            std::memcpy(out + done, window_.data() + from, take);
-            done += take;
-        }
-        return done;
-    }
-    bool Failed() const { return failed_; }
-
-private:
-    bool Fill(std::uint64_t at) {
-        window_.resize(kWindow);
-        if (!file_.Seek(at)) { failed_ = true; window_.clear(); return false; }
-        std::size_t got = file_.Read(window_.data(), kWindow);
-        if (file_.Failed()) { failed_ = true; window_.clear(); return false; }
-        window_.resize(got);
-        start_ = at;
-        return true;
-    }
-    static constexpr std::size_t kWindow = 1 << 20;
-    StoreFile& file_;
-    std::vector<char> window_;
-    std::uint64_t start_ = 0;
-    bool failed_ = false;
-};
-
-// Collects the new data file in large writes. Blocks are read straight into its buffer (Reserve, then
-// Commit), so each byte is copied once on its way through.
-class BufferedWriter {
-public:
-    explicit BufferedWriter(StoreFile& file) : file_(file), buffer_(new (std::nothrow) char[kCapacity]) {}
-    bool Usable() const { return buffer_ != nullptr; }
-    // Room for n bytes (n at most kMaxPut) behind what is buffered; null when making room failed.
-    char* Reserve(std::size_t n) {
-        if (n > kMaxPut || (used_ + n > kCapacity && !Drain())) return nullptr;
-        return buffer_.get() + used_;
-    }
-    // The first n bytes of the reserved room are filled.
-    bool Commit(std::size_t n) {
-        used_ += n;
-        written_ += n;
-        return used_ < kChunk || Drain();
-    }
-    bool Put(const char* data, std::size_t n) {
-        char* room = Reserve(n);
-        if (!room) return false;
-        std::memcpy(room, data, n);
-        return Commit(n);
-    }
-    bool Drain() {
-        bool ok = used_ == 0 || file_.Write(buffer_.get(), used_);
-        used_ = 0;
-        return ok;
-    }
-    std::uint64_t Position() const { return written_; }
-
-    // The largest block a record can describe: both lengths at their 16-bit limit.
-    static constexpr std::size_t kMaxPut = 2 * std::size_t{UINT16_MAX};
-
-private:
-    static constexpr std::size_t kChunk = 1 << 20;
-    // Commit drains at kChunk, so any reservation of up to kMaxPut fits behind what is left.
-    static constexpr std::size_t kCapacity = kChunk + kMaxPut;
-    StoreFile& file_;
-    std::unique_ptr<char[]> buffer_;
-    std::size_t used_ = 0;
-    std::uint64_t written_ = 0;
-};
-
 struct NewBlock {
     const char* ingredients;
     std::uint16_t ingredientsLen;
@@ -156,34 +73,49 @@ bool Compact(const RecipeNode* skip, const NewBlock* extra, const RecipeNode* ex
     };
     if (!in) return fail();
 
-    WindowReader reader(*in);
-    BufferedWriter writer(*out);
-    if (!writer.Usable()) return fail();
+    // One pass in list order. Blocks that follow each other in the old file move as one run, copied
+    // inside the system; a block reaching past the end of the old file keeps what exists of it.
+    const std::int64_t oldSize = in->Size();
+    if (oldSize < 0) return fail();
     records.clear();
     records.reserve(Store().RecipeNodes);
+    std::uint64_t written = 0;
+    std::uint64_t runStart = 0, runLength = 0;
+    auto flushRun = [&] {
+        if (runLength == 0) return true;
+        const auto wanted = static_cast<std::size_t>(runLength);
+        runLength = 0;
+        // Fewer bytes than the size promised: the old file changed under us.
+        return out->CopyFrom(*in, runStart, wanted) == wanted && !out->Failed();
+    };
     for (RecipeNode* n = Store().RecipeList; n; n = n->Next) {
         if (n == skip) continue;
         RecipeRec rec = n->Rec;
-        std::size_t length = std::size_t{rec.IngredientsLen} + rec.DirectionsLen;
-        char* room = writer.Reserve(length);
-        if (!room) return fail();
-        std::size_t got = reader.ReadAt(rec.TextOffset, room, length);
-        if (reader.Failed()) return fail();
-        // A block reaching past the end of the old file keeps what exists of it.
+        const std::uint64_t length = std::uint64_t{rec.IngredientsLen} + rec.DirectionsLen;
+        const std::uint64_t size = static_cast<std::uint64_t>(oldSize);
+        const std::uint64_t got = rec.TextOffset >= size ? 0 : std::min(length, size - rec.TextOffset);
         if (got < length) {
-            rec.IngredientsLen = static_cast<std::uint16_t>(std::min<std::size_t>(rec.IngredientsLen, got));
+            rec.IngredientsLen = static_cast<std::uint16_t>(std::min<std::uint64_t>(rec.IngredientsLen, got));
             rec.DirectionsLen = static_cast<std::uint16_t>(got - rec.IngredientsLen);
         }
-        if (writer.Position() > UINT32_MAX) return fail();
-        rec.TextOffset = static_cast<std::uint32_t>(writer.Position());
-        if (!writer.Commit(got)) return fail();
+        if (written > UINT32_MAX) return fail();
+        rec.TextOffset = static_cast<std::uint32_t>(written);
+        if (got > 0) {
+            const std::uint64_t from = n->Rec.TextOffset;
+            if (runLength > 0 && runStart + runLength != from && !flushRun()) return fail();
+            if (runLength == 0) runStart = from;
+            runLength += got;
+        }
+        written += got;
         records.push_back(rec);
     }
+    if (!flushRun()) return fail();
+    if (static_cast<std::uint64_t>(out->Tell()) != written) return fail();
     if (extra) {
-        if (writer.Position() + extra->ingredientsLen + extra->directionsLen > UINT32_MAX) return fail();
-        extraOffset = static_cast<std::uint32_t>(writer.Position());
-        if (!writer.Put(extra->ingredients, extra->ingredientsLen) ||
-            !writer.Put(extra->directions, extra->directionsLen))
+        if (written + extra->ingredientsLen + extra->directionsLen > UINT32_MAX) return fail();
+        extraOffset = static_cast<std::uint32_t>(written);
+        if (!out->Write(extra->ingredients, extra->ingredientsLen) ||
+            !out->Write(extra->directions, extra->directionsLen))
             return fail();
         RecipeRec rec = extraNode->Rec;
         rec.TextOffset = extraOffset;
@@ -191,7 +123,7 @@ bool Compact(const RecipeNode* skip, const NewBlock* extra, const RecipeNode* ex
         rec.DirectionsLen = extra->directionsLen;
         records.insert(records.begin() + extraPosition, rec);
     }
-    if (!writer.Drain() || !out->Sync() || !out->Close()) return fail();
+    if (!out->Sync() || !out->Close()) return fail();
     in.reset();
 
     std::vector<char> indexBytes;
@@ -290,7 +222,7 @@ void SaveRecipeIndex(int write) {
 
 namespace {
 
-std::string_view TitleOf(const RecipeNode& node) { return node.Rec.Title; }
+const char* TitleOf(const RecipeNode& node) { return node.Rec.Title; }
 
 // Reads the current category's index into a block of nodes, in the order of the file, none linked yet.
 // The records go through a small buffer that nobody fills with zeros first: the file overwrites it.
@@ -364,12 +296,11 @@ RecipeLoadResult LoadRecipeIndex(const ListControl& list) {
     auto* nodes = static_cast<RecipeNode*>(s.RecipeBlock.Base());
     auto chain = Chain();
     std::size_t bytes = 0;
-    for (std::size_t i = 0; i < records; ++i) bytes += std::strlen(nodes[i].Rec.Title);
     const RecipeNode* next = nullptr;
-    if (!chain.LinkSorted(nodes, records, TitleOf, list.Compare) ||
+    if (!chain.LinkSorted(nodes, records, TitleOf, list.Compare, bytes) ||
         !list.Fill(records, bytes, [&]() -> std::string_view {
             next = next ? next->Next : s.RecipeList;
-            return next ? TitleOf(*next) : std::string_view();
+            return next ? std::string_view(TitleOf(*next)) : std::string_view();
         })) {
         chain.ReleaseAll();
         s.CurrentRecipe = nullptr;

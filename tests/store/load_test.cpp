@@ -107,6 +107,64 @@ TEST_F(LoadTest, AnIndexOfMoreRecipesThanACountCanHoldIsLeftOnDiskUnopened) {
     }
 }
 
+// Orders a list control might have: one character by character, and ones that are not.
+int ByBytesDescending(std::string_view a, std::string_view b) { return b.compare(a); }
+int ByLengthThenBytes(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    return a.compare(b);
+}
+int IgnoringAllButTheLastByte(std::string_view a, std::string_view b) {
+    const int x = a.empty() ? -1 : static_cast<unsigned char>(a.back());
+    const int y = b.empty() ? -1 : static_cast<unsigned char>(b.back());
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+TEST_F(LoadTest, ASortedLoadIsAStableSortByTheControlsOwnComparison) {
+    struct OrderCase {
+        const char* name;
+        int (*compare)(std::string_view, std::string_view);
+    };
+    const OrderCase cases[] = {
+        {"bytes descending", ByBytesDescending},
+        {"length, then bytes", ByLengthThenBytes},
+        {"the last byte only", IgnoringAllButTheLastByte},
+    };
+    std::vector<RecordSpec> records;
+    const char* stems[] = {"pie", "Pie", "tart", "a", "ab", "abc", "b", "zz", "Z", "\xE9" "clair", "eclair"};
+    for (int i = 0; i < 500; ++i)
+        records.push_back({std::string(stems[(i * 7) % 11]) + (i % 3 ? std::string(1, char('a' + i % 5)) : ""),
+                           static_cast<std::uint32_t>(i), 0, 0});
+    WriteBytes("category.idx", CategoryIndexBytes({{"Soups", "Soups.idx", "Soups.rcp", 500}}));
+    WriteBytes("Soups.idx", RecipeIndexBytes(records));
+    WriteText("Soups.rcp", "");
+    for (const OrderCase& c : cases) {
+        std::vector<RecordSpec> expected = records;
+        std::stable_sort(expected.begin(), expected.end(), [&](const RecordSpec& a, const RecordSpec& b) {
+            return c.compare(a.title, b.title) < 0;
+        });
+        ASSERT_TRUE(OpenStore(dir_)) << c.name;
+        Store().CurrentCategory = GetCategory(0);
+        std::vector<std::string> filled;
+        ListControl control{c.compare, [&](std::size_t count, std::size_t bytes,
+                                           const std::function<std::string_view()>& next) {
+                                std::size_t total = 0;
+                                for (std::size_t i = 0; i < count; ++i) {
+                                    filled.emplace_back(next());
+                                    total += filled.back().size();
+                                }
+                                return total == bytes;
+                            }};
+        ASSERT_EQ(LoadRecipeIndex(control), RecipeLoadResult::Ok) << c.name;
+        std::vector<std::uint32_t> offsets, expectedOffsets;
+        for (const RecipeNode* n = Store().RecipeList; n; n = n->Next) offsets.push_back(n->Rec.TextOffset);
+        for (const RecordSpec& r : expected) expectedOffsets.push_back(r.offset);
+        EXPECT_EQ(offsets, expectedOffsets) << c.name;
+        EXPECT_EQ(filled, RecipeTitles()) << c.name;
+        EXPECT_EQ(RecipeChainProblems(), "") << c.name;
+        SaveRecipeIndex(0);
+    }
+}
+
 TEST_F(LoadTest, AnIndexChangedAfterStartUpIsCountedWhenRead) {
     WriteStoreFiles(dir_, {{"Soups", {{"Leek", "a", "b"}}}});
     ASSERT_TRUE(OpenStore(dir_));
