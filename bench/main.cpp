@@ -2,7 +2,7 @@
 // zestory_bench: makes (once) a store of the size of the largest real collections, measures the
 // program against references taken in the same run, and prints the table of ratios.
 //
-//   zestory_bench [--cache DIR] [--runs N] [--seed N] [--only 1,2,3,4,5,6,7]
+//   zestory_bench [--cache DIR] [--runs N] [--seed N] [--only 1,2,3,4,5,6,7,8,9,10]
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
