@@ -9,6 +9,7 @@ packages=(
   xvfb xauth xdotool
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   mtools
+  zlib1g-dev
 )
 for option in "$@"; do
   case $option in

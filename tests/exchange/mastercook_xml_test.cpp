@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: MIT
+// MasterCook XML exports as MasterCook writes them: a declaration out of order, Windows-1252 bytes
+// under ISO-8859-1, raw quotes and ampersands in attributes, control bytes, CR LF around element
+// text, the embedded text export; and files cut short or broken in the middle.
+#include "exchange/mastercook_xml.h"
+
+#include "tests/exchange/reader_fixtures.h"
+
+namespace {
+
+using exchange::ReadMasterCookXml;
+using exchange::SourceRecipe;
+using namespace exchange_test;
+using ::testing::ElementsAre;
+
+TEST(MasterCookXmlTest, ReadsThreeRecipesAsWritten) {
+    const std::string file = Fixture("mx2_three_recipes.mx2");
+    const auto recipes = ReadMasterCookXml(file, MarkingDecoder());
+    ASSERT_EQ(recipes.size(), 3u);
+    EXPECT_EQ(Problems(recipes), 0u);
+
+    const SourceRecipe& salsa = recipes[0];
+    EXPECT_EQ(salsa.title, "Jo’s \"Best\" Salsa & Chips");
+    EXPECT_THAT(salsa.categories, ElementsAre("Appetizers", "Mexican", "Jalapeño Things"));
+    EXPECT_THAT(salsa.ingredients, ElementsAre("SALSA", "1 1/2 pounds ripe tomatoes -- seeded & diced", "1 jalapeño",
+                                               "1/4 cup Café Sauce", "more to taste, if you like"));
+    EXPECT_EQ(salsa.directions, "Chop everything <finely>.\n\nChill one hour.\nServe with chips.");
+    EXPECT_EQ(salsa.extras, (Extras{{"Recipe By", "Bea \"B\" & Co."},
+                                    {"Servings", "6"},
+                                    {"Preparation Time", "0:20"},
+                                    {"Description", "A “fresh” salsa"},
+                                    {"Cuisine", "Mexican"},
+                                    {"Source", "Grandma's card"},
+                                    {"Formatted by", "Zestory test kitchen"},
+                                    {"Copyright", "® 2026 Nobody"},
+                                    {"Yield", "3 cups"},
+                                    {"Total Time", "1:20"},
+                                    {"Rating Taste", "5"},
+                                    {"Notes", "Keeps a day."},
+                                    {"Wine", "A light lager"},
+                                    {"Serving Ideas", "With tacos"},
+                                    {"Nutrition", "Per serving: 40 calories"}}));
+    EXPECT_EQ(salsa.verbatim.substr(0, 10), "<RcpE name");
+    EXPECT_EQ(salsa.verbatim.substr(salsa.verbatim.size() - 7), "</RcpE>");
+
+    const SourceRecipe& rice = recipes[1];
+    EXPECT_EQ(rice.title, "Plain Rice");
+    EXPECT_THAT(rice.categories, ElementsAre("Side Dishes"));
+    EXPECT_THAT(rice.ingredients, ElementsAre("1 cup long-grain rice", "2 cups water"));
+    EXPECT_EQ(rice.directions, "Simmer covered 18 minutes.");
+    EXPECT_TRUE(rice.extras.empty());
+
+    // Its fields are missing: the text export embedded in it holds the recipe.
+    const SourceRecipe& text = recipes[2];
+    EXPECT_EQ(text.title, "Only Text");
+    EXPECT_THAT(text.categories, ElementsAre("Breads"));
+    EXPECT_THAT(text.ingredients, ElementsAre("3 cups flour", "1 cup water"));
+    EXPECT_EQ(text.directions, "Knead & bake.");
+    EXPECT_EQ(text.extras, (Extras{{"Recipe By", "Ada"}}));
+    for (const auto& r : recipes) EXPECT_EQ(r.title.find("[decoded]"), std::string::npos);
+}
+
+TEST(MasterCookXmlTest, Utf8AndUndeclaredFiles) {
+    const auto danish = ReadMasterCookXml(Fixture("mx2_utf8.mx2"), MarkingDecoder());
+    ASSERT_EQ(danish.size(), 1u);
+    EXPECT_EQ(danish[0].title, "Smørrebrød & more");
+    EXPECT_EQ(danish[0].extras, (Extras{{"Recipe By", "Søren"}}));
+    EXPECT_THAT(danish[0].ingredients, ElementsAre("2 slices rugbrød"));
+    EXPECT_EQ(danish[0].directions, "Butter it — generously.");
+
+    const auto plain = ReadMasterCookXml(Fixture("mx2_summary_last.mx2"), MarkingDecoder());
+    EXPECT_THAT(Titles(plain), ElementsAre("First", "Second"));
+    EXPECT_EQ(Problems(plain), 0u);
+    EXPECT_THAT(plain[1].ingredients, ElementsAre("2 b"));
+}
+
+TEST(MasterCookXmlTest, FileCutShortAccountsForEveryListedRecipe) {
+    const auto recipes = ReadMasterCookXml(Fixture("mx2_cut_short.mx2"), MarkingDecoder());
+    ASSERT_EQ(recipes.size(), 3u);
+    EXPECT_THAT(Titles(recipes), ElementsAre("Jo’s \"Best\" Salsa & Chips", "Plain Rice", "Only Text"));
+    EXPECT_EQ(recipes[0].problem, "");
+    EXPECT_EQ(recipes[1].problem, "the file ends in the middle of the recipe");
+    EXPECT_EQ(recipes[1].verbatim.substr(0, 24), "<RcpE name=\"Plain Rice\" ");
+    EXPECT_EQ(recipes[2].problem, "the file ends before this recipe, which its summary lists");
+}
+
+TEST(MasterCookXmlTest, BrokenRecipeInTheMiddle) {
+    const std::string file = Fixture("mx2_malformed_middle.mx2");
+    const auto recipes = ReadMasterCookXml(file, MarkingDecoder());
+    ASSERT_EQ(recipes.size(), 3u);
+    EXPECT_THAT(Titles(recipes), ElementsAre("Before", "Broken", "After"));
+    EXPECT_EQ(recipes[0].problem, "");
+    EXPECT_THAT(recipes[0].ingredients, ElementsAre("1 pinch salt"));
+    EXPECT_EQ(recipes[1].problem.substr(0, 21), "malformed XML at byte");
+    EXPECT_EQ(recipes[1].verbatim, file.substr(file.find("<RcpE name=\"Broken\""),
+                                               file.find("<RcpE name=\"After\"") - file.find("<RcpE name=\"Broken\"")));
+    EXPECT_EQ(recipes[2].problem, "");
+    EXPECT_THAT(recipes[2].ingredients, ElementsAre("1 tablespoon oil"));
+    EXPECT_EQ(recipes[2].directions, "Oil.");
+}
+
+struct CharsetCase {
+    const char* name;
+    std::string declaration;
+    std::string rawTitle;
+    std::string title;
+    bool decoderUsed;
+};
+
+TEST(MasterCookXmlTest, EncodingAsDeclared) {
+    const CharsetCase cases[] = {
+        {"ISO-8859-1 holding Windows-1252", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "Caf\xe9 \x93x\x94",
+         "Café “x”", false},
+        {"windows-1252", "<?xml version='1.0' encoding='windows-1252'?>", "Caf\xe9 \x96", "Café –", false},
+        {"UTF-8", "<?xml version=\"1.0\" encoding=\"utf-8\"?>", "Caf\xc3\xa9", "Café", false},
+        {"UTF-8 byte order mark", "\xEF\xBB\xBF<?xml version=\"1.0\"?>", "Caf\xc3\xa9", "Café", false},
+        {"ISO-8859-15", "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>", "5 \xa4", "5 €", false},
+        {"undeclared, UTF-8", "", "Caf\xc3\xa9", "Café", false},
+        {"undeclared, not UTF-8", "", "Caf\xe9", "Café", true},
+        {"declared UTF-8, not UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "Caf\xe9", "Café", true},
+        {"a code page we do not know", "<?xml version=\"1.0\" encoding=\"x-mac-roman\"?>", "Caf\xe9", "Café", true},
+    };
+    for (const CharsetCase& c : cases) {
+        CountingDecoder decoder;
+        const auto recipes =
+            ReadMasterCookXml(c.declaration + "<mx2><RcpE name=\"" + c.rawTitle + "\"></RcpE></mx2>", decoder.Get());
+        ASSERT_EQ(recipes.size(), 1u) << c.name;
+        EXPECT_EQ(recipes[0].title, c.title) << c.name;
+        EXPECT_EQ(decoder.calls > 0, c.decoderUsed) << c.name;
+    }
+}
+
+struct TextCase {
+    const char* name;
+    std::string raw;
+    std::string text;
+};
+
+TEST(MasterCookXmlTest, ReferencesControlsAndLineEnds) {
+    const TextCase cases[] = {
+        {"XML's own references", "&amp; &lt;&gt; &quot;&apos;", "& <> \"'"},
+        {"numeric references", "&#233;&#xE9;&#XE9;", "ééé"},
+        {"HTML names", "&eacute; &frac12; &nbsp;x", "é ½ \xC2\xA0x"},
+        {"Windows-1252 punctuation by number", "a&#150;b", "a–b"},
+        {"unknown and bare ampersands stay", "&bogus; & R&D", "&bogus; & R&D"},
+        {"control bytes dropped", "a\x02" "b\x1f" "c", "abc"},
+        {"CR LF and surrounding lines", "\r\n  first\r\nsecond\r\n", "first\nsecond"},
+        {"CDATA keeps its ampersands", "<![CDATA[&amp; <b>]]>", "&amp; <b>"},
+        {"a comment inside", "be<!-- note -->fore", "before"},
+    };
+    for (const TextCase& c : cases) {
+        const auto recipes =
+            ReadMasterCookXml("<mx2><RcpE name=\"T\"><DirS><DirT>" + c.raw + "</DirT></DirS></RcpE></mx2>", MarkingDecoder());
+        ASSERT_EQ(recipes.size(), 1u) << c.name;
+        EXPECT_EQ(recipes[0].directions, c.text) << c.name;
+    }
+}
+
+struct ShapeCase {
+    const char* name;
+    std::string xml;
+    std::vector<std::string> titles;
+    std::vector<bool> problems;
+};
+
+TEST(MasterCookXmlTest, DamagedShapes) {
+    const ShapeCase cases[] = {
+        {"no recipes", "<mx2></mx2>", {}, {}},
+        {"end tag missing before the next recipe", "<mx2><RcpE name=\"A\"><RcpE name=\"B\"></RcpE></mx2>",
+         {"A", "B"}, {true, false}},
+        {"recipe without a name", "<mx2><RcpE><IngR name=\"x\"/></RcpE></mx2>", {""}, {true}},
+        {"unclosed comment before the recipes", "<mx2><!-- oops <RcpE name=\"A\"></RcpE></mx2>", {"A"}, {false}},
+        {"unclosed CDATA inside a recipe", "<mx2><RcpE name=\"A\"><RTxt><![CDATA[abc</RTxt></RcpE><RcpE name=\"B\"></RcpE>",
+         {"A", "B"}, {true, false}},
+        {"self-closing recipe", "<mx2><RcpE name=\"A\"/></mx2>", {"A"}, {false}},
+        {"attribute value never closed", "<mx2><RcpE name=\"A></RcpE></mx2>", {""}, {true}},
+    };
+    for (const ShapeCase& c : cases) {
+        const auto recipes = ReadMasterCookXml(c.xml, MarkingDecoder());
+        EXPECT_EQ(Titles(recipes), c.titles) << c.name;
+        std::vector<bool> problems;
+        for (const auto& r : recipes) problems.push_back(!r.problem.empty());
+        EXPECT_EQ(problems, c.problems) << c.name;
+        for (const auto& r : recipes) EXPECT_FALSE(r.verbatim.empty()) << c.name;
+    }
+}
+
+TEST(MasterCookXmlTest, LooksLike) {
+    EXPECT_TRUE(exchange::LooksLikeMasterCookXml(Fixture("mx2_three_recipes.mx2")));
+    EXPECT_TRUE(exchange::LooksLikeMasterCookXml(Fixture("mx2_summary_last.mx2")));
+    EXPECT_TRUE(exchange::LooksLikeMasterCookXml("\xEF\xBB\xBF  <mx2>"));
+    EXPECT_FALSE(exchange::LooksLikeMasterCookXml("<?xml version=\"1.0\"?><mx2x></mx2x>"));
+    EXPECT_FALSE(exchange::LooksLikeMasterCookXml("text <mx2 source=\"x\">"));
+    EXPECT_FALSE(exchange::LooksLikeMasterCookXml(Fixture("mxp_three_recipes.mxp")));
+}
+
+} // namespace
