@@ -267,7 +267,11 @@ constexpr std::string_view kInlineTags[] = {"span", "b", "i", "strong", "em", "a
                                             "mark", "s", "del", "ins", "cite", "q", "code", "label"};
 
 // Length of the known HTML tag at text[at] == '<' and whether it breaks a line; 0 when not a tag.
-std::size_t TagAt(std::string_view text, std::size_t at, bool& block) {
+// `gt` is the position of the first '>' at or after `at` (npos: none).
+std::size_t TagAt(std::string_view text, std::size_t at, std::size_t gt, bool& block) {
+    // Attributes are short; a '>' far away is not this tag's.
+    constexpr std::size_t kMaxTagLength = 2048;
+    if (gt == std::string_view::npos || gt - at >= kMaxTagLength) return 0;
     std::size_t i = at + 1;
     if (i < text.size() && text[i] == '/') ++i;
     const std::size_t nameStart = i;
@@ -282,11 +286,7 @@ std::size_t TagAt(std::string_view text, std::size_t at, bool& block) {
         if (EqualNoCase(tag, name)) known = block = true;
     for (const std::string_view tag : kInlineTags)
         if (EqualNoCase(tag, name)) known = true;
-    if (!known) return 0;
-    // Attributes are short; a '>' far away is not this tag's.
-    constexpr std::size_t kMaxTagLength = 2048;
-    const std::size_t gt = text.substr(at, kMaxTagLength).find('>');
-    return gt == std::string_view::npos ? 0 : gt + 1;
+    return known ? gt - at + 1 : 0;
 }
 
 // Pages write both `&amp;` for `&` and, now and then, `&amp;nbsp;` for a space: a second pass
@@ -304,10 +304,12 @@ std::string PlainLines(std::string_view raw) {
     std::string stripped;
     stripped.reserve(decoded.size());
     bool broken = false;  // the last character is a break a tag made: "</li><li>" is one break
+    std::size_t gt = decoded.find('>');  // the next '>', found once for every '<' before it
     for (std::size_t i = 0; i < decoded.size(); ++i) {
         bool block;
         if (decoded[i] == '<') {
-            if (const std::size_t length = TagAt(decoded, i, block)) {
+            if (gt != std::string::npos && gt < i) gt = decoded.find('>', i);
+            if (const std::size_t length = TagAt(decoded, i, gt, block)) {
                 if (block && !broken) {
                     stripped += '\n';
                     broken = true;
@@ -589,7 +591,8 @@ void Collect(const Json& json, std::uint32_t root, const Parser& parser, std::st
     for (const std::uint32_t n : found) outcome.recipes.push_back(ToRecipe(json, n, text));
     if (parser.Failed() && found.empty() && reportBroken) {
         SourceRecipe broken;
-        broken.verbatim = std::string(text.substr(begin, parser.Position() - begin));
+        // Reading stops here: the rest belongs to the broken value.
+        broken.verbatim = std::string(text.substr(begin));
         broken.problem = parser.Error() + " (at byte " + std::to_string(parser.ErrorAt()) + ")";
         outcome.recipes.push_back(std::move(broken));
     }

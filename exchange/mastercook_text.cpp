@@ -291,7 +291,7 @@ std::vector<SourceRecipe> ReadMasterCookText(std::string_view bytes, const TextD
         const std::string_view raw = bytes.substr(starts[k], end - starts[k]);
         SourceRecipe recipe = ParseRecipe(WithoutControls(decode(raw)));
         recipe.verbatim = std::string(raw);
-        recipes.push_back(std::move(recipe));
+        AddRecipe(recipes, std::move(recipe));
     }
     return recipes;
 }

@@ -493,8 +493,8 @@ std::vector<SourceRecipe> ReadMasterCookXml(std::string_view bytes, const TextDe
             if (StartsWithNoCase(bytes.substr(t.begin), "<RcpE")) {
                 SourceRecipe broken;
                 broken.verbatim = std::string(bytes.substr(t.begin, std::min(next, bytes.size()) - t.begin));
-                broken.problem = "malformed XML at byte " + std::to_string(t.begin);
-                recipes.push_back(std::move(broken));
+                broken.problem = "malformed XML";
+                AddRecipe(recipes, std::move(broken));
             }
             if (next != std::string_view::npos) scanner.Seek(next);
             t = scanner.Next();
@@ -506,7 +506,9 @@ std::vector<SourceRecipe> ReadMasterCookXml(std::string_view bytes, const TextDe
             for (Token n = scanner.Next(); n.kind == Token::Text || n.kind == Token::CData; n = scanner.Next())
                 raw.append(n.text);
             text = convert.Convert(raw);
-            if (!text.empty()) summary.push_back(text);
+            // A summary lists the recipes of one export; a longer one is not taken at its word.
+            constexpr std::size_t kMaxSummaryNames = 65535;
+            if (!text.empty() && summary.size() < kMaxSummaryNames) summary.push_back(text);
             t = scanner.Next();
             continue;
         }
@@ -530,8 +532,7 @@ std::vector<SourceRecipe> ReadMasterCookXml(std::string_view bytes, const TextDe
             const std::size_t next = nextRecipe(stop.begin + 1);
             const std::size_t end = next == std::string_view::npos ? bytes.size() : next;
             recipe.verbatim = std::string(bytes.substr(begin, end - begin));
-            recipe.problem = stop.end >= bytes.size() ? "the file ends in the middle of the recipe"
-                                                      : "malformed XML at byte " + std::to_string(stop.begin);
+            recipe.problem = stop.end >= bytes.size() ? "the file ends in the middle of the recipe" : "malformed XML";
             scanner.Seek(end);
             t = scanner.Next();
         } else {
@@ -540,7 +541,7 @@ std::vector<SourceRecipe> ReadMasterCookXml(std::string_view bytes, const TextDe
             t = stop;
         }
         if (recipe.problem.empty() && recipe.title.empty()) recipe.problem = "the recipe has no name";
-        recipes.push_back(std::move(recipe));
+        AddRecipe(recipes, std::move(recipe));
     }
     // A file cut short names in its summary the recipes it lost: account for each of them.
     if (!closed) {

@@ -28,6 +28,8 @@ constexpr std::uint16_t kDeflated = 8;
 constexpr std::uint16_t kFlagEncrypted = 1u << 0;
 constexpr std::uint16_t kFlagDataDescriptor = 1u << 3;
 constexpr std::uint32_t kZip64Marker = 0xFFFFFFFF;
+// The most files a zip without its 64-bit form can list.
+constexpr std::size_t kMaxZipMembers = 0xFFFF;
 // Enough of a member to tell its content, as LooksLike* look at the start of a file.
 constexpr std::size_t kSniffBytes = std::size_t{64} << 10;
 
@@ -162,7 +164,13 @@ std::vector<SourceRecipe> ReadMasterCookZip(std::string_view bytes, const TextDe
     std::vector<SourceRecipe> recipes;
     bool foundMember = false;
     std::size_t at = 0;
+    std::size_t members = 0;
     while (std::optional<Member> m = LocalHeader(bytes, at)) {
+        if (++members > kMaxZipMembers) {
+            recipes.push_back(Problem(bytes.substr(at), "the archive holds more than " + std::to_string(kMaxZipMembers) +
+                                                            " files; the rest were not read"));
+            break;
+        }
         if (!m->sizesKnown) {
             for (const CentralEntry& e : directory)
                 if (e.localAt == m->headerAt) {

@@ -283,3 +283,18 @@ std::string DecodeEntities(std::string_view text) {
 }
 
 } // namespace exchange::readtext
+
+namespace exchange::readtext {
+
+void AddRecipe(std::vector<SourceRecipe>& recipes, SourceRecipe recipe) {
+    // No recipe of any format fits in fewer bytes than its opening and a title.
+    constexpr std::size_t kTinyFragment = 64;
+    if (!recipe.problem.empty() && recipe.verbatim.size() < kTinyFragment && !recipes.empty() &&
+        recipes.back().problem == recipe.problem) {
+        recipes.back().verbatim += recipe.verbatim;
+        return;
+    }
+    recipes.push_back(std::move(recipe));
+}
+
+} // namespace exchange::readtext

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/source_recipe.h"
+
 namespace exchange::readtext {
 
 // Lines without their ends; CR LF, LF and a lone CR (old Macintosh files) each end a line.
@@ -45,5 +47,9 @@ std::string DecodeEntities(std::string_view text);
 
 // Runs of white space (line ends included) as one space, and none at either end.
 std::string CollapseSpaces(std::string_view text);
+
+// Appends a recipe. A broken fragment too small to be a recipe that follows one broken the same way
+// joins it, so that a file of nothing but recipe openings cannot make millions of entries.
+void AddRecipe(std::vector<SourceRecipe>& recipes, SourceRecipe recipe);
 
 } // namespace exchange::readtext

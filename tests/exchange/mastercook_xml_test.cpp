@@ -91,7 +91,7 @@ TEST(MasterCookXmlTest, BrokenRecipeInTheMiddle) {
     EXPECT_THAT(Titles(recipes), ElementsAre("Before", "Broken", "After"));
     EXPECT_EQ(recipes[0].problem, "");
     EXPECT_THAT(recipes[0].ingredients, ElementsAre("1 pinch salt"));
-    EXPECT_EQ(recipes[1].problem.substr(0, 21), "malformed XML at byte");
+    EXPECT_EQ(recipes[1].problem, "malformed XML");
     EXPECT_EQ(recipes[1].verbatim, file.substr(file.find("<RcpE name=\"Broken\""),
                                                file.find("<RcpE name=\"After\"") - file.find("<RcpE name=\"Broken\"")));
     EXPECT_EQ(recipes[2].problem, "");
