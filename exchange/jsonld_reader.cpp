@@ -669,7 +669,10 @@ std::string_view PageCharset(std::string_view page) {
 }
 
 std::string ToUtf8(std::string_view bytes, std::string_view charset, const TextDecoder& decode) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        bytes.remove_prefix(3);
+        if (IsValidUtf8(bytes)) return std::string(bytes);
+    }
     for (const std::string_view latin1 : {"iso-8859-1", "latin1", "windows-1252", "cp1252", "us-ascii"})
         if (EqualNoCase(charset, latin1)) return Cp1252ToUtf8(bytes);
     if (IsValidUtf8(bytes)) return std::string(bytes);

@@ -275,6 +275,8 @@ SourceRecipe ParseRecipe(std::string_view text) {
     }
     recipe.directions = JoinTrimmedBlock(directions);
     if (i < lines.size()) ReadNotes(lines, i + 1, recipe);
+    // A label whose value never came says nothing.
+    std::erase_if(recipe.extras, [](const auto& extra) { return extra.second.empty(); });
     return recipe;
 }
 
@@ -291,7 +293,7 @@ std::vector<SourceRecipe> ReadMasterCookText(std::string_view bytes, const TextD
         const std::string_view raw = bytes.substr(starts[k], end - starts[k]);
         SourceRecipe recipe = ParseRecipe(WithoutControls(decode(raw)));
         recipe.verbatim = std::string(raw);
-        AddRecipe(recipes, std::move(recipe));
+        AddRecipe(recipes, std::move(recipe), true);
     }
     return recipes;
 }

@@ -81,6 +81,9 @@ public:
         return std::string(Trim(out));
     }
 
+    // The same, for a field of one line: every run of white space one space.
+    std::string Line(std::string_view raw) const { return CollapseSpaces(Convert(raw)); }
+
 private:
     std::string ToUtf8(std::string_view raw) const {
         bool ascii = true;
@@ -320,8 +323,8 @@ public:
 
     // Returns the token that ended the recipe: its end tag, the next recipe's start, or the input's end.
     Token Read(const Token& start, SourceRecipe& recipe) {
-        recipe.title = convert_.Convert(Attribute(start, "name"));
-        const std::string author = convert_.Convert(Attribute(start, "author"));
+        recipe.title = convert_.Line(Attribute(start, "name"));
+        const std::string author = convert_.Line(Attribute(start, "author"));
         if (!author.empty()) recipe.extras.emplace_back("Recipe By", author);
         if (start.selfClosing) {
             Token t;
@@ -360,9 +363,8 @@ public:
             }
             if (EqualNoCase(t.name, "IngR")) {
                 flush();
-                ingredient = Ingredient{convert_.Convert(Attribute(t, "name")), convert_.Convert(Attribute(t, "unit")),
-                                        convert_.Convert(Attribute(t, "qty")), convert_.Convert(Attribute(t, "code")),
-                                        {}};
+                ingredient = Ingredient{convert_.Line(Attribute(t, "name")), convert_.Line(Attribute(t, "unit")),
+                                        convert_.Line(Attribute(t, "qty")), convert_.Line(Attribute(t, "code")), {}};
                 if (t.selfClosing) flush();
                 continue;
             }
@@ -375,11 +377,11 @@ public:
                     return stop;
                 }
                 if (EqualNoCase(element->tag, "CatT")) {
-                    if (!text.empty()) recipe.categories.push_back(text);
+                    if (!text.empty()) recipe.categories.push_back(CollapseSpaces(text));
                 } else if (EqualNoCase(element->tag, "DirT")) {
                     if (!text.empty()) steps.push_back(text);
                 } else if (EqualNoCase(element->tag, "IPrp")) {
-                    if (ingredient) ingredient->preparation = text;
+                    if (ingredient) ingredient->preparation = CollapseSpaces(text);
                 } else if (EqualNoCase(element->tag, "RTxt")) {
                     embeddedText = text;
                 } else if (!element->label.empty() && !text.empty()) {
@@ -424,25 +426,25 @@ private:
             if (!value.empty()) recipe.extras.emplace_back(std::move(label), std::move(value));
         };
         const auto joined = [&](std::string_view a, std::string_view b) {
-            std::string x = convert_.Convert(a), y = convert_.Convert(b);
+            std::string x = convert_.Line(a), y = convert_.Line(b);
             return x.empty() ? y : y.empty() ? x : x + " " + y;
         };
         if (EqualNoCase(t.name, "Serv")) {
-            add("Servings", convert_.Convert(Attribute(t, "qty")));
+            add("Servings", convert_.Line(Attribute(t, "qty")));
         } else if (EqualNoCase(t.name, "PrpT")) {
-            add("Preparation Time", convert_.Convert(Attribute(t, "elapsed")));
+            add("Preparation Time", convert_.Line(Attribute(t, "elapsed")));
         } else if (EqualNoCase(t.name, "TTim")) {
-            add("Total Time", convert_.Convert(Attribute(t, "elapsed")));
+            add("Total Time", convert_.Line(Attribute(t, "elapsed")));
         } else if (EqualNoCase(t.name, "Yield")) {
             add("Yield", joined(Attribute(t, "qty"), Attribute(t, "unit")));
         } else if (EqualNoCase(t.name, "AltS")) {
-            std::string label = convert_.Convert(Attribute(t, "label"));
-            add(label.empty() ? "Source" : label, convert_.Convert(Attribute(t, "source")));
+            std::string label = convert_.Line(Attribute(t, "label"));
+            add(label.empty() ? "Source" : label, convert_.Line(Attribute(t, "source")));
         } else if (EqualNoCase(t.name, "AltT")) {
-            std::string label = convert_.Convert(Attribute(t, "label"));
-            add(label.empty() ? "Time" : label, convert_.Convert(Attribute(t, "elapsed")));
+            std::string label = convert_.Line(Attribute(t, "label"));
+            add(label.empty() ? "Time" : label, convert_.Line(Attribute(t, "elapsed")));
         } else if (EqualNoCase(t.name, "RatE")) {
-            add("Rating " + convert_.Convert(Attribute(t, "name")), convert_.Convert(Attribute(t, "value")));
+            add("Rating " + convert_.Line(Attribute(t, "name")), convert_.Line(Attribute(t, "value")));
         }
     }
 
@@ -477,6 +479,7 @@ std::vector<SourceRecipe> ReadMasterCookXml(std::string_view bytes, const TextDe
     std::vector<SourceRecipe> recipes;
     std::vector<std::string> summary;  // the names <Summ> lists
     bool closed = false;               // </mx2> seen: the file is whole
+    std::size_t lastEnd = 0;  // where the last entry's bytes end
     std::size_t noRecipeFrom = bytes.size() + 1;  // no "<RcpE" at or after this position
     const auto nextRecipe = [&](std::size_t from) {
         if (from >= noRecipeFrom) return std::string_view::npos;
@@ -494,7 +497,10 @@ std::vector<SourceRecipe> ReadMasterCookXml(std::string_view bytes, const TextDe
                 SourceRecipe broken;
                 broken.verbatim = std::string(bytes.substr(t.begin, std::min(next, bytes.size()) - t.begin));
                 broken.problem = "malformed XML";
-                AddRecipe(recipes, std::move(broken));
+                const std::size_t begin = t.begin;
+                const std::size_t end = begin + broken.verbatim.size();
+                AddRecipe(recipes, std::move(broken), begin == lastEnd);
+                lastEnd = end;
             }
             if (next != std::string_view::npos) scanner.Seek(next);
             t = scanner.Next();
@@ -505,7 +511,7 @@ std::vector<SourceRecipe> ReadMasterCookXml(std::string_view bytes, const TextDe
             std::string raw;
             for (Token n = scanner.Next(); n.kind == Token::Text || n.kind == Token::CData; n = scanner.Next())
                 raw.append(n.text);
-            text = convert.Convert(raw);
+            text = convert.Line(raw);
             // A summary lists the recipes of one export; a longer one is not taken at its word.
             constexpr std::size_t kMaxSummaryNames = 65535;
             if (!text.empty() && summary.size() < kMaxSummaryNames) summary.push_back(text);
@@ -541,7 +547,9 @@ std::vector<SourceRecipe> ReadMasterCookXml(std::string_view bytes, const TextDe
             t = stop;
         }
         if (recipe.problem.empty() && recipe.title.empty()) recipe.problem = "the recipe has no name";
-        AddRecipe(recipes, std::move(recipe));
+        const std::size_t end = begin + recipe.verbatim.size();
+        AddRecipe(recipes, std::move(recipe), begin == lastEnd);
+        lastEnd = end;
     }
     // A file cut short names in its summary the recipes it lost: account for each of them.
     if (!closed) {

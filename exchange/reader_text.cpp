@@ -286,10 +286,10 @@ std::string DecodeEntities(std::string_view text) {
 
 namespace exchange::readtext {
 
-void AddRecipe(std::vector<SourceRecipe>& recipes, SourceRecipe recipe) {
+void AddRecipe(std::vector<SourceRecipe>& recipes, SourceRecipe recipe, bool followsPrevious) {
     // No recipe of any format fits in fewer bytes than its opening and a title.
     constexpr std::size_t kTinyFragment = 64;
-    if (!recipe.problem.empty() && recipe.verbatim.size() < kTinyFragment && !recipes.empty() &&
+    if (followsPrevious && !recipe.problem.empty() && recipe.verbatim.size() < kTinyFragment && !recipes.empty() &&
         recipes.back().problem == recipe.problem) {
         recipes.back().verbatim += recipe.verbatim;
         return;

@@ -48,8 +48,9 @@ std::string DecodeEntities(std::string_view text);
 // Runs of white space (line ends included) as one space, and none at either end.
 std::string CollapseSpaces(std::string_view text);
 
-// Appends a recipe. A broken fragment too small to be a recipe that follows one broken the same way
-// joins it, so that a file of nothing but recipe openings cannot make millions of entries.
-void AddRecipe(std::vector<SourceRecipe>& recipes, SourceRecipe recipe);
+// Appends a recipe. A broken fragment too small to be a recipe that directly follows (in the input)
+// one broken the same way joins it, so that a file of nothing but recipe openings cannot make
+// millions of entries.
+void AddRecipe(std::vector<SourceRecipe>& recipes, SourceRecipe recipe, bool followsPrevious);
 
 } // namespace exchange::readtext
