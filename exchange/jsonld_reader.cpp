@@ -432,9 +432,10 @@ std::string Duration(std::string_view text) {
         for (const auto& [letter, name] : kUnits)
             if (letter == c && (c != 'M' || time) && (c != 'D' || !time)) unit = name;
         if (unit.empty() || number.empty()) return std::string(text);
-        const std::size_t digits = number.find_first_not_of('0');
-        if (digits != std::string::npos) {
-            const std::string value = number.substr(number[digits] == '.' ? digits - 1 : digits);
+        // A zero part ("P0D") is left out; leading zeros go, one stays before a point.
+        if (number.find_first_not_of("0.") != std::string::npos) {
+            std::string value = number.substr(number.find_first_not_of('0'));
+            if (value[0] == '.') value.insert(0, "0");
             if (!out.empty()) out += ' ';
             out += value + " " + std::string(unit) + (value == "1" ? "" : "s");
         }

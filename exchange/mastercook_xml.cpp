@@ -483,7 +483,7 @@ std::vector<SourceRecipe> ReadMasterCookXml(std::string_view bytes, const TextDe
     std::size_t noRecipeFrom = bytes.size() + 1;  // no "<RcpE" at or after this position
     const auto nextRecipe = [&](std::size_t from) {
         if (from >= noRecipeFrom) return std::string_view::npos;
-        const std::size_t at = bytes.find("<RcpE", from);
+        const std::size_t at = FindNoCase(bytes, "<RcpE", from);
         if (at == std::string_view::npos) noRecipeFrom = from;
         return at;
     };

@@ -31,13 +31,14 @@ const exchange::TextDecoder& TestDecoder() {
     return decoder;
 }
 
-std::vector<exchange::SourceRecipe> CheckReader(ExchangeReader read, std::string_view bytes) {
+std::vector<exchange::SourceRecipe> CheckReader(ExchangeReader read, std::string_view bytes,
+                                                std::size_t verbatimLimit) {
+    if (verbatimLimit == 0) verbatimLimit = 3 * bytes.size();
     const std::vector<exchange::SourceRecipe> recipes = read(bytes, TestDecoder());
     for (const exchange::SourceRecipe& r : recipes) {
         if (r.problem.empty()) FUZZ_CHECK(!r.title.empty());
         if (!r.problem.empty() && !bytes.empty()) FUZZ_CHECK(!r.verbatim.empty() || !r.title.empty());
-        // Decoded text is at most three UTF-8 bytes for each byte read.
-        FUZZ_CHECK(r.verbatim.size() <= 3 * bytes.size());
+        FUZZ_CHECK(r.verbatim.size() <= verbatimLimit);
         CheckText(r.title, true);
         for (const std::string& line : r.ingredients) CheckText(line, true);
         for (const std::string& name : r.categories) {

@@ -17,7 +17,9 @@ using ExchangeReader = std::vector<exchange::SourceRecipe> (*)(std::string_view,
 // Windows-1252 to UTF-8, as an importer's decoder would give.
 const exchange::TextDecoder& TestDecoder();
 
-// Reads `bytes` twice with `read`, checks the recipes and returns them.
-std::vector<exchange::SourceRecipe> CheckReader(ExchangeReader read, std::string_view bytes);
+// Reads `bytes` twice with `read`, checks the recipes and returns them. No verbatim text is longer
+// than `verbatimLimit` (0: three times the input, as decoding to UTF-8 can make it).
+std::vector<exchange::SourceRecipe> CheckReader(ExchangeReader read, std::string_view bytes,
+                                                std::size_t verbatimLimit = 0);
 
 } // namespace fuzz

@@ -6,6 +6,7 @@
 // Input: the bytes.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -69,14 +70,16 @@ bool SameRecipes(const std::vector<exchange::SourceRecipe>& a, const std::vector
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    fuzz::CheckReader(exchange::ReadMasterCookZip, bytes);
+    // A member's recipes keep their inflated bytes, which the caps bound.
+    const std::size_t inflatedLimit = std::max(exchange::kZipRatioFloor, exchange::kMaxZipRatio * size) + size;
+    fuzz::CheckReader(exchange::ReadMasterCookZip, bytes, inflatedLimit);
     exchange::LooksLikeMasterCookZip(bytes);
 
     const auto direct = exchange::ReadMasterCookXml(bytes, fuzz::TestDecoder());
     for (const bool deflate : {false, true}) {
         const std::string zip = Archive(bytes, deflate);
         FUZZ_CHECK(exchange::LooksLikeMasterCookZip(zip));
-        const auto zipped = fuzz::CheckReader(exchange::ReadMasterCookZip, zip);
+        const auto zipped = fuzz::CheckReader(exchange::ReadMasterCookZip, zip, zip.size() + size);
         if (!direct.empty()) FUZZ_CHECK(SameRecipes(zipped, direct));
     }
     return 0;

@@ -185,6 +185,34 @@ TEST(MasterCookXmlTest, DamagedShapes) {
     }
 }
 
+struct ExtraCase {
+    const char* name;
+    std::string element;
+    Extras extras;
+};
+
+TEST(MasterCookXmlTest, FieldsWithoutAFieldOfTheirOwn) {
+    const ExtraCase cases[] = {
+        {"servings", "<Serv qty=\"4\"/>", {{"Servings", "4"}}},
+        {"preparation time", "<PrpT elapsed=\"1:15\"/>", {{"Preparation Time", "1:15"}}},
+        {"total time", "<TTim elapsed=\"2:00\"/>", {{"Total Time", "2:00"}}},
+        {"other time with its label", "<AltT label=\"Chill\" elapsed=\"4:00\"/>", {{"Chill", "4:00"}}},
+        {"other time without a label", "<AltT elapsed=\"0:10\"/>", {{"Time", "0:10"}}},
+        {"other source without a label", "<AltS source=\"A book\"/>", {{"Source", "A book"}}},
+        {"yield without a unit", "<Yield qty=\"12\"/>", {{"Yield", "12"}}},
+        {"yield with a unit", "<Yield unit=\"rolls\" qty=\"12\"/>", {{"Yield", "12 rolls"}}},
+        {"rating", "<RatS><RatE name=\"Ease\" value=\"3\"/></RatS>", {{"Rating Ease", "3"}}},
+        {"empty values say nothing", "<Serv qty=\"\"/><Desc>  </Desc><Wine></Wine>", {}},
+        {"a note of several lines", "<Note>one\r\n  two\r\n</Note>", {{"Notes", "one\n  two"}}},
+        {"links to nutrient data are not text", "<IngR name=\"egg\"><INtI>123</INtI><IERp>x</IERp></IngR>", {}},
+    };
+    for (const ExtraCase& c : cases) {
+        const auto recipes = ReadMasterCookXml("<mx2><RcpE name=\"T\">" + c.element + "</RcpE></mx2>", MarkingDecoder());
+        ASSERT_EQ(recipes.size(), 1u) << c.name;
+        EXPECT_EQ(recipes[0].extras, c.extras) << c.name;
+    }
+}
+
 TEST(MasterCookXmlTest, LooksLike) {
     EXPECT_TRUE(exchange::LooksLikeMasterCookXml(Fixture("mx2_three_recipes.mx2")));
     EXPECT_TRUE(exchange::LooksLikeMasterCookXml(Fixture("mx2_summary_last.mx2")));

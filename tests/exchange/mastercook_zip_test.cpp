@@ -114,8 +114,14 @@ TEST(MasterCookZipTest, ArchivesAsToolsWriteThem) {
         EXPECT_TRUE(exchange::LooksLikeMasterCookZip(file)) << name;
         ExpectSame(ReadMasterCookZip(file, MarkingDecoder()), Expected(), name);
     }
-    // The data-descriptor fixture really has its sizes after the data.
-    EXPECT_TRUE(Fixture("mz2_data_descriptor.mz2")[6] & 0x08);
+    // The data-descriptor fixture really has its sizes after the data; without the directory that
+    // repeats them, the deflated stream's own end tells where the member ends.
+    const std::string streamed = Fixture("mz2_data_descriptor.mz2");
+    EXPECT_TRUE(streamed[6] & 0x08);
+    const std::size_t directory = streamed.find("PK\x01\x02");
+    ASSERT_NE(directory, std::string::npos);
+    ExpectSame(ReadMasterCookZip(std::string_view(streamed).substr(0, directory), MarkingDecoder()), Expected(),
+               "sizes after the data, no directory");
 }
 
 TEST(MasterCookZipTest, EveryMemberThatHoldsRecipes) {
