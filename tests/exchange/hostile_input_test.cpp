@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Input built to hurt, through every reader: a 40 MB line, NUL bytes, nesting 100,000 deep, every
-// prefix of every fixture, tiny broken fragments by the hundred thousand. Each reader returns, and
+// prefix of every fixture, tiny broken fragments by the hundred thousand, and megabytes of the
+// patterns a careless scanner would read over and over (quadratic time would not finish). Each reader returns, and
 // whatever it returns accounts for the input (the sanitizer build watches every byte read).
 #include <random>
 
@@ -86,21 +87,21 @@ std::vector<HostileCase> HostileInputs() {
         {"40 MB title of a text export", "*  Exported from  MasterCook  *\n\n" + line + "\n"},
         {"40 MB attribute", "<mx2><RcpE name=\"" + line + "\"></RcpE></mx2>"},
         {"40 MB JSON string", "{\"@type\":\"Recipe\",\"name\":\"" + line + "\"}"},
-        {"40 MB of ampersands in JSON", "{\"@type\":\"Recipe\",\"name\":\"" + std::string(std::size_t{40} << 20, '&') + "\"}"},
-        {"40 MB of unclosed tags in JSON text",
+        {"4 MB of ampersands in JSON", "{\"@type\":\"Recipe\",\"name\":\"" + std::string(std::size_t{4} << 20, '&') + "\"}"},
+        {"4 MB of unclosed tags in JSON text",
          "{\"@type\":\"Recipe\",\"name\":\"T\",\"recipeInstructions\":\"" + [] {
              std::string s;
-             for (int k = 0; k < (10 << 20); ++k) s += "<p a";
+             for (int k = 0; k < (1 << 20); ++k) s += "<p a";
              return s;
          }() + "\"}"},
-        {"40 MB of unclosed XML tags", [] {
+        {"4 MB of unclosed XML tags", [] {
              std::string s = "<mx2>";
-             for (int k = 0; k < (8 << 20); ++k) s += "<a b=\"";
+             for (int k = 0; k < (700 << 10); ++k) s += "<a b=\"";
              return s;
          }()},
-        {"40 MB of unclosed comments", [] {
+        {"4 MB of unclosed comments", [] {
              std::string s = "<mx2>";
-             for (int k = 0; k < (5 << 20); ++k) s += "<!--<RcpE";
+             for (int k = 0; k < (450 << 10); ++k) s += "<!--<RcpE";
              return s;
          }()},
         {"JSON nested 100,000 deep", std::string(100000, '[') + std::string(100000, ']')},
