@@ -222,6 +222,34 @@ TEST(JsonLdTest, BrokenInputIsAccountedFor) {
     }
 }
 
+TEST(JsonLdTest, ValueOfTooManyPartsIsRefused) {
+    std::string huge = "{\"@type\":\"Recipe\",\"name\":\"Huge\",\"x\":[";
+    for (std::size_t k = 0; k < exchange::kMaxJsonNodes; ++k) huge += "1,";
+    const auto recipes = ReadJsonLd(huge + "1]}", MarkingDecoder());
+    ASSERT_EQ(recipes.size(), 1u);
+    EXPECT_EQ(recipes[0].title, "Huge");
+    EXPECT_EQ(recipes[0].problem, "the recipe's JSON is cut short or broken");
+    // A top-level array is read an element at a time, so its length does not count.
+    std::string many = "[";
+    for (int k = 0; k < 300000; ++k) many += "{\"@type\":\"Recipe\",\"name\":\"R\",\"a\":[1,2,3]},";
+    const auto all = ReadJsonLd(many + "{}]", MarkingDecoder());
+    EXPECT_EQ(all.size(), 300000u);
+    EXPECT_EQ(Problems(all), 0u);
+}
+
+TEST(JsonLdTest, PageShapes) {
+    const ShapeCase cases[] = {
+        {"block in CDATA", "<html><script type=\"application/ld+json\">//<![CDATA[\n{\"@type\":\"Recipe\",\"name\":\"A\"}\n//]]></script>", {"A"}},
+        {"bare CDATA", "<html><script type=\"application/ld+json\"><![CDATA[{\"@type\":\"Recipe\",\"name\":\"A\"}]]></script>", {"A"}},
+        {"tag names in capitals", "<HTML><SCRIPT TYPE=\"application/ld+json\">{\"@type\":\"Recipe\",\"name\":\"A\"}</SCRIPT>", {"A"}},
+        {"several recipe blocks", "<html><script type=\"application/ld+json\">{\"@type\":\"Recipe\",\"name\":\"A\"}</script>"
+                                  "<script type=application/ld+json>{\"@type\":\"Recipe\",\"name\":\"B\"}</script>", {"A", "B"}},
+        {"Windows-1252 page", "<html><meta charset=windows-1252><script type=\"application/ld+json\">{\"@type\":\"Recipe\",\"name\":\"Caf\xe9\"}</script>", {"Café"}},
+        {"unknown charset, UTF-8 bytes", "<html><meta charset=\"koi8-r\"><script type=\"application/ld+json\">{\"@type\":\"Recipe\",\"name\":\"Caf\xc3\xa9\"}</script>", {"Café"}},
+    };
+    for (const ShapeCase& c : cases) EXPECT_EQ(Titles(ReadJsonLd(c.json, MarkingDecoder())), c.titles) << c.name;
+}
+
 TEST(JsonLdTest, TextNotInUtf8GoesThroughTheDecoder) {
     CountingDecoder decoder;
     const auto recipes = ReadJsonLd("{\"@type\":\"Recipe\",\"name\":\"Cr\xe8me\"}", decoder.Get());

@@ -136,6 +136,74 @@ TEST(MasterCookTextTest, IngredientRows) {
     }
 }
 
+struct HeadCase {
+    const char* name;
+    std::string lines;  // between the title and the table
+    Extras extras;
+    std::vector<std::string> categories;
+};
+
+TEST(MasterCookTextTest, HeadLines) {
+    const HeadCase cases[] = {
+        {"empty fields left out", "Serving Size  : 0     Preparation Time :0:00\n", {}, {}},
+        {"servings alone", "Serving Size  : 12\n", {{"Serving Size", "12"}}, {}},
+        {"time without the space", "Serving Size  : 2     Preparation Time:1:05\n",
+         {{"Serving Size", "2"}, {"Preparation Time", "1:05"}}, {}},
+        {"other labels kept", "Recipe By     : Ann\nCuisine       : French\n", {{"Recipe By", "Ann"}, {"Cuisine", "French"}}, {}},
+        {"a line without a label", "From the church cookbook\n", {{"Notes", "From the church cookbook"}}, {}},
+        {"categories over three lines",
+         "Categories    : A                               B\n                C                               D\n"
+         "                E\n",
+         {}, {"A", "B", "C", "D", "E"}},
+        {"a blank line ends the categories", "Categories    : A\n\n                Indented note\n",
+         {{"Notes", "Indented note"}}, {"A"}},
+        {"categories typed loosely", "Categories: Main dish  Beef\n", {}, {"Main dish", "Beef"}},
+    };
+    for (const HeadCase& c : cases) {
+        const std::string file = "*  Exported from  MasterCook  *\nT\n" + c.lines +
+                                 "\n  Amount  Measure       Ingredient -- Preparation Method\n"
+                                 "--------  ------------  --------------------------------\n\nDo it.\n";
+        const auto recipes = ReadMasterCookText(file, [](std::string_view b) { return std::string(b); });
+        ASSERT_EQ(recipes.size(), 1u) << c.name;
+        EXPECT_EQ(recipes[0].extras, c.extras) << c.name;
+        EXPECT_EQ(recipes[0].categories, c.categories) << c.name;
+    }
+}
+
+struct TailCase {
+    const char* name;
+    std::string lines;  // after the table
+    std::string directions;
+    Extras extras;
+};
+
+TEST(MasterCookTextTest, DirectionsNotesAndQuotedValues) {
+    const TailCase cases[] = {
+        {"quoted value over two lines", "Mix.\n\nDescription:\n  \"A long\n  description\"\n", "Mix.",
+         {{"Description", "A long\ndescription"}}},
+        {"a label without its quoted value stays text", "Mix.\nNote:\nstir well\n", "Mix.\nNote:\nstir well", {}},
+        {"a quote never closed stays text", "Mix.\nSource:\n  \"open\n", "Mix.\nSource:\n  \"open", {}},
+        {"indentation and blank lines inside kept", "  Mix.\n\n\n  Bake.\n\n", "  Mix.\n\n\n  Bake.", {}},
+        {"notes without labels", "Mix.\n- - - - - - - -\nGood cold.\nBetter warm.\n\nA friend's.\n", "Mix.",
+         {{"Notes", "Good cold.\nBetter warm."}, {"Notes", "A friend's."}}},
+        {"a label without a value in the notes", "Mix.\n- - - - - - - -\nServing Ideas :\nwith bread\n", "Mix.",
+         {{"Serving Ideas", "with bread"}}},
+        {"quoted value after the rule", "Mix.\n - - - - - - - - - -\nYield:\n  \"2 loaves\"\n", "Mix.", {{"Yield", "2 loaves"}}},
+        {"hyphens without spaces are text", "Mix.\n--------\nMore.\n", "Mix.\n--------\nMore.", {}},
+    };
+    for (const TailCase& c : cases) {
+        const std::string file = "*  Exported from  MasterCook  *\nT\n\n"
+                                 "  Amount  Measure       Ingredient -- Preparation Method\n"
+                                 "--------  ------------  --------------------------------\n"
+                                 "  1       cup           flour\n\n" +
+                                 c.lines;
+        const auto recipes = ReadMasterCookText(file, [](std::string_view b) { return std::string(b); });
+        ASSERT_EQ(recipes.size(), 1u) << c.name;
+        EXPECT_EQ(recipes[0].directions, c.directions) << c.name;
+        EXPECT_EQ(recipes[0].extras, c.extras) << c.name;
+    }
+}
+
 struct HeaderCase {
     const char* name;
     std::string line;

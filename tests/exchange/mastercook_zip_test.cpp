@@ -184,6 +184,36 @@ TEST(MasterCookZipTest, DamagedArchives) {
     }
 }
 
+TEST(MasterCookZipTest, FormsNotSupported) {
+    ZipBuilder zip;
+    zip.Add("a.mx2", Fixture("mx2_utf8.mx2"), false);
+    const std::string file = zip.Finish();
+    std::string wide = file;
+    wide.replace(18, 4, "\xff\xff\xff\xff");  // the 64-bit form keeps its sizes elsewhere
+    const auto zip64 = ReadMasterCookZip(wide, MarkingDecoder());
+    ASSERT_EQ(zip64.size(), 1u);
+    EXPECT_EQ(zip64[0].problem, "the archive member \"a.mx2\" is in the 64-bit zip form, which is not supported");
+
+    // Stored, with its sizes after the data and no directory to repeat them: its end is unknown.
+    std::string unsized = file.substr(0, file.find("PK\x01\x02"));
+    unsized[6] = '\x08';
+    const auto recipes = ReadMasterCookZip(unsized, MarkingDecoder());
+    ASSERT_EQ(recipes.size(), 1u);
+    EXPECT_EQ(recipes[0].problem, "the archive member \"a.mx2\" is stored without its size");
+    EXPECT_EQ(recipes[0].verbatim, unsized);
+}
+
+TEST(MasterCookZipTest, AtMostTheFilesAZipCanList) {
+    ZipBuilder zip;
+    zip.Add("a.mx2", Fixture("mx2_utf8.mx2"), false);
+    for (int k = 0; k < 65535; ++k) zip.Add("x", "", false);
+    const auto recipes = ReadMasterCookZip(zip.Finish(), MarkingDecoder());
+    ASSERT_EQ(recipes.size(), 2u);
+    EXPECT_EQ(recipes[0].title, "Smørrebrød & more");
+    EXPECT_EQ(recipes[1].problem, "the archive holds more than 65535 files; the rest were not read");
+    EXPECT_EQ(recipes[1].verbatim.substr(0, 4), "PK\x03\x04");
+}
+
 TEST(MasterCookZipTest, DeflatedDataDamaged) {
     std::string file = Fixture("mz2_deflated.mz2");
     for (std::size_t at = 60; at < 200; at += 7) file[at] = static_cast<char>(file[at] ^ 0x5A);
