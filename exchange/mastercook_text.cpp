@@ -45,7 +45,7 @@ bool IsDashRule(std::string_view line) {
 // "- - - - - -": the end of the directions.
 bool IsSpacedSeparator(std::string_view line) {
     const std::string_view t = Trim(line);
-    if (t.size() < 5 || t.find("- -") == std::string_view::npos) return false;
+    if (t.size() < 5) return false;
     for (std::size_t i = 0; i < t.size(); ++i)
         if (t[i] != (i % 2 == 0 ? '-' : ' ')) return false;
     return true;

@@ -256,7 +256,7 @@ std::vector<SourceRecipe> ReadMasterCookZip(std::string_view bytes, const TextDe
             continue;
         }
         at = m->dataAt + used;
-        if (!m->sizesKnown) {
+        if (m->flags & kFlagDataDescriptor) {
             // Past the data descriptor (signature optional) that follows the data.
             at += HasSignature(bytes, at, 0x08074b50) ? 16 : 12;
         }

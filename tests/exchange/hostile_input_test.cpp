@@ -33,7 +33,7 @@ const std::vector<Format>& Formats() {
         {"MasterCook XML", exchange::ReadMasterCookXml, exchange::LooksLikeMasterCookXml,
          {"mx2_three_recipes.mx2", "mx2_utf8.mx2", "mx2_summary_last.mx2", "mx2_cut_short.mx2", "mx2_malformed_middle.mx2"}},
         {"MasterCook zip", exchange::ReadMasterCookZip, exchange::LooksLikeMasterCookZip,
-         {"mz2_deflated.mz2", "mz2_stored_unnamed.mz2", "mz2_data_descriptor.mz2"}},
+         {"mz2_deflated.mz2", "mz2_stored_unnamed.mz2", "mz2_data_descriptor.mz2", "mz2_two_streamed.mz2"}},
         {"JSON-LD", exchange::ReadJsonLd, exchange::LooksLikeJsonLd,
          {"jsonld_top_object.json", "jsonld_array.json", "jsonld_sections.json", "jsonld_graph_page.html",
           "jsonld_latin1_list.html", "jsonld_cut_short.json"}},

@@ -116,7 +116,14 @@ TEST(JsonLdTest, WhereRecipesSit) {
         {"trailing commas", R"([{"@type":"Recipe","name":"A",},])", {"A"}},
         {"not a recipe type", R"({"@type":"Recipes","name":"A"})", {""}},
     };
-    for (const ShapeCase& c : cases) EXPECT_EQ(Titles(ReadJsonLd(c.json, MarkingDecoder())), c.titles) << c.name;
+    for (const ShapeCase& c : cases) {
+        const auto recipes = ReadJsonLd(c.json, MarkingDecoder());
+        EXPECT_EQ(Titles(recipes), c.titles) << c.name;
+        // Only the last case holds no recipe, which is its problem.
+        if (c.titles != std::vector<std::string>{""}) {
+            EXPECT_EQ(Problems(recipes), 0u) << c.name;
+        }
+    }
 }
 
 struct FieldCase {

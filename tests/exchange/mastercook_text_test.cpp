@@ -124,6 +124,7 @@ TEST(MasterCookTextTest, IngredientRows) {
         {"range in the amount", "  4 to 6  ounces        cheese", "4 to 6 ounces cheese"},
         {"accented letter before a column", "  ½       tasse         crème", "½ tasse crème"},
         {"typed without the columns", "  1 cupful of flour, well sifted", "1 cupful of flour, well sifted"},
+        {"rows of spaces after the last", "  2       cups          milk\n        \n   ", "2 cups milk"},
     };
     for (const RowCase& c : cases) {
         const std::string file = "*  Exported from  MasterCook  *\nT\n\n"
@@ -158,6 +159,7 @@ TEST(MasterCookTextTest, HeadLines) {
         {"a blank line ends the categories", "Categories    : A\n\n                Indented note\n",
          {{"Notes", "Indented note"}}, {"A"}},
         {"categories typed loosely", "Categories: Main dish  Beef\n", {}, {"Main dish", "Beef"}},
+        {"a label after the categories", "Categories    : A\nCuisine       : French\n", {{"Cuisine", "French"}}, {"A"}},
     };
     for (const HeadCase& c : cases) {
         const std::string file = "*  Exported from  MasterCook  *\nT\n" + c.lines +

@@ -148,6 +148,7 @@ TEST(MasterCookXmlTest, ReferencesControlsAndLineEnds) {
         {"CR LF and surrounding lines", "\r\n  first\r\nsecond\r\n", "first\nsecond"},
         {"CDATA keeps its ampersands", "<![CDATA[&amp; <b>]]>", "&amp; <b>"},
         {"a comment inside", "be<!-- note -->fore", "before"},
+        {"tabs as spaces", "a\tb", "a b"},
     };
     for (const TextCase& c : cases) {
         const auto recipes =
@@ -211,6 +212,23 @@ TEST(MasterCookXmlTest, FieldsWithoutAFieldOfTheirOwn) {
         const auto recipes = ReadMasterCookXml("<mx2><RcpE name=\"T\">" + c.element + "</RcpE></mx2>", MarkingDecoder());
         ASSERT_EQ(recipes.size(), 1u) << c.name;
         EXPECT_EQ(recipes[0].extras, c.extras) << c.name;
+    }
+}
+
+TEST(MasterCookXmlTest, RawQuotesInAttributes) {
+    const TextCase cases[] = {
+        {"quoted word", "name=\"The \"Best\" Pie\" author=\"x\"", "The \"Best\" Pie"},
+        {"quote before an equals sign", "name=\"say \"a=b\" now\">", "say \"a=b\" now"},
+        {"quote at the end of the value", "name=\"12\"\" pan\" img=\"\"", "12\"\" pan"},
+        {"single quotes", "name='Jo\\'s' author=''", "Jo\\'s"},
+        {"unquoted", "name=Plain author=x", "Plain"},
+    };
+    for (const TextCase& c : cases) {
+        std::string tag = "<RcpE " + c.raw;
+        if (tag.back() != '>') tag += ">";
+        const auto recipes = ReadMasterCookXml("<mx2>" + tag + "</RcpE></mx2>", MarkingDecoder());
+        ASSERT_EQ(recipes.size(), 1u) << c.name;
+        EXPECT_EQ(recipes[0].title, c.text) << c.name;
     }
 }
 

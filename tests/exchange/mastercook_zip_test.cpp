@@ -124,6 +124,15 @@ TEST(MasterCookZipTest, ArchivesAsToolsWriteThem) {
                "sizes after the data, no directory");
 }
 
+TEST(MasterCookZipTest, StreamedMembersWithoutTheDirectory) {
+    const std::string file = Fixture("mz2_two_streamed.mz2");
+    for (const std::size_t length : {file.size(), file.find("PK\x01\x02")}) {
+        const auto recipes = ReadMasterCookZip(std::string_view(file).substr(0, length), MarkingDecoder());
+        EXPECT_THAT(Titles(recipes), ElementsAre("First", "Second", "Smørrebrød & more")) << length;
+        EXPECT_EQ(Problems(recipes), 0u) << length;
+    }
+}
+
 TEST(MasterCookZipTest, EveryMemberThatHoldsRecipes) {
     ZipBuilder zip;
     zip.Add("notes/", "", false);
