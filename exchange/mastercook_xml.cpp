@@ -496,7 +496,7 @@ std::vector<SourceRecipe> ReadMasterCookXml(std::string_view bytes, const TextDe
             if (StartsWithNoCase(bytes.substr(t.begin), "<RcpE")) {
                 SourceRecipe broken;
                 broken.verbatim = std::string(bytes.substr(t.begin, std::min(next, bytes.size()) - t.begin));
-                broken.problem = "malformed XML";
+                broken.problem = t.end >= bytes.size() ? "the file ends in the middle of the recipe" : "malformed XML";
                 const std::size_t begin = t.begin;
                 const std::size_t end = begin + broken.verbatim.size();
                 AddRecipe(recipes, std::move(broken), begin == lastEnd);

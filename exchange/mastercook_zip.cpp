@@ -184,9 +184,8 @@ std::vector<SourceRecipe> ReadMasterCookZip(std::string_view bytes, const TextDe
         const std::string_view data =
             bytes.substr(m->dataAt, m->sizesKnown ? std::min<std::size_t>(m->compressedSize, available) : available);
         const std::string_view whole = bytes.substr(m->headerAt, m->dataAt - m->headerAt + data.size());
-        const bool directoryEntry = !m->name.empty() && m->name.back() == '/';
-        bool wanted = IsMasterCookName(m->name) && !directoryEntry;
-        if (!wanted && !directoryEntry && !(m->flags & kFlagEncrypted)) {
+        bool wanted = IsMasterCookName(m->name);
+        if (!wanted && !(m->flags & kFlagEncrypted)) {
             if (m->method == kStored)
                 wanted = LooksLikeMasterCookXml(data.substr(0, kSniffBytes));
             else if (m->method == kDeflated)
@@ -210,6 +209,7 @@ std::vector<SourceRecipe> ReadMasterCookZip(std::string_view bytes, const TextDe
             } else {
                 std::string content;
                 std::string damage;
+                bool cut = false;
                 if (m->method == kStored) {
                     if (data.size() > kMaxZipMemberBytes) {
                         recipes.push_back(Problem(whole, label + "is larger than " + MiB(kMaxZipMemberBytes)));
@@ -217,7 +217,7 @@ std::vector<SourceRecipe> ReadMasterCookZip(std::string_view bytes, const TextDe
                         continue;
                     }
                     content = std::string(data);
-                    if (data.size() < m->compressedSize) damage = "is cut short";
+                    cut = data.size() < m->compressedSize;
                 } else {
                     Inflated inflated = Inflate(data, kMaxZipMemberBytes);
                     if (inflated.tooLarge) {
@@ -230,11 +230,10 @@ std::vector<SourceRecipe> ReadMasterCookZip(std::string_view bytes, const TextDe
                     if (!m->sizesKnown) used = inflated.consumed;
                     if (inflated.damaged)
                         damage = "is damaged";
-                    else if (!inflated.complete)
-                        damage = "is cut short";
+                    cut = !inflated.complete;
                     content = std::move(inflated.bytes);
                 }
-                if (damage.empty() && m->sizesKnown &&
+                if (damage.empty() && !cut && m->sizesKnown &&
                     (content.size() != m->size ||
                      crc32_z(0, reinterpret_cast<const Bytef*>(content.data()), content.size()) != m->crc))
                     damage = "does not match its checksum";
@@ -244,6 +243,14 @@ std::vector<SourceRecipe> ReadMasterCookZip(std::string_view bytes, const TextDe
                     for (SourceRecipe& recipe : found)
                         if (recipe.problem.empty()) recipe.problem = label + damage;
                     if (found.empty()) found.push_back(Problem(whole, label + damage));
+                }
+                // What a member cut short held before the cut is as sound as its bytes; the XML
+                // reader flags the recipe the cut went through. A cut between two recipes would
+                // leave no trace of those after it, so the cut itself is one entry then.
+                if (cut && damage.empty()) {
+                    bool flagged = false;
+                    for (const SourceRecipe& recipe : found) flagged = flagged || !recipe.problem.empty();
+                    if (!flagged) found.push_back(Problem(whole, label + "is cut short"));
                 }
                 for (SourceRecipe& recipe : found) recipes.push_back(std::move(recipe));
             }

@@ -114,6 +114,7 @@ TEST(JsonLdTest, WhereRecipesSit) {
         {"a recipe inside instructions", R"({"@type":"Recipe","name":"A","recipeInstructions":[{"@type":"Recipe","name":"B"}]})", {"A", "B"}},
         {"two values one after the other", "{\"@type\":\"Recipe\",\"name\":\"A\"}\n{\"@type\":\"Recipe\",\"name\":\"B\"}", {"A", "B"}},
         {"trailing commas", R"([{"@type":"Recipe","name":"A",},])", {"A"}},
+        {"headline instead of a name", R"({"@type":"Recipe","headline":"A"})", {"A"}},
         {"not a recipe type", R"({"@type":"Recipes","name":"A"})", {""}},
     };
     for (const ShapeCase& c : cases) {
@@ -144,6 +145,7 @@ TEST(JsonLdTest, ShapesOfTheFields) {
         {"section mixed with steps", R"("recipeInstructions":["Zero.",{"@type":"HowToSection","name":"S","itemListElement":[{"@type":"HowToStep","text":"One."}]}])",
          {}, "Zero.\n\nS\nOne.", {}},
         {"step with only a name", R"("recipeInstructions":[{"@type":"HowToStep","name":"Bake."}])", {}, "Bake.", {}},
+        {"step with a description", R"("recipeInstructions":[{"@type":"HowToDirection","description":"Rest."}])", {}, "Rest.", {}},
         {"instructions in HTML", R"("recipeInstructions":"<ol><li>One &amp; a half.</li><li>Two.</li></ol>")", {},
          "One & a half.\nTwo.", {}},
         {"a '<' that is not a tag", R"("recipeInstructions":"Heat to <100 degrees, x<y and y>z.")", {},
@@ -185,6 +187,8 @@ TEST(JsonLdTest, ExtrasAndDurations) {
         {"days and fractions", R"("totalTime":"P1DT0.5H")", {{"Total Time", "1 day 0.5 hours"}}},
         {"not a duration", R"("totalTime":"about an hour")", {{"Total Time", "about an hour"}}},
         {"broken duration", R"("totalTime":"PT5X")", {{"Total Time", "PT5X"}}},
+        {"months are not minutes", R"("totalTime":"P1M")", {{"Total Time", "P1M"}}},
+        {"days are not in the time part", R"("totalTime":"PT1D")", {{"Total Time", "PT1D"}}},
         {"calories", R"("nutrition":{"@type":"NutritionInformation","calories":"240 kcal"})", {{"Calories", "240 kcal"}}},
         {"page as source", R"("mainEntityOfPage":{"@id":"https://example.org/a"})", {{"Source", "https://example.org/a"}}},
         {"keywords array", R"("keywords":["quick","easy"])", {{"Keywords", "quick, easy"}}},

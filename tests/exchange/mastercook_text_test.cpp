@@ -160,6 +160,8 @@ TEST(MasterCookTextTest, HeadLines) {
          {{"Notes", "Indented note"}}, {"A"}},
         {"categories typed loosely", "Categories: Main dish  Beef\n", {}, {"Main dish", "Beef"}},
         {"a label after the categories", "Categories    : A\nCuisine       : French\n", {{"Cuisine", "French"}}, {"A"}},
+        {"the table's words in another order", "Description   : ingredient list, measured by amount\n",
+         {{"Description", "ingredient list, measured by amount"}}, {}},
     };
     for (const HeadCase& c : cases) {
         const std::string file = "*  Exported from  MasterCook  *\nT\n" + c.lines +
@@ -204,6 +206,20 @@ TEST(MasterCookTextTest, DirectionsNotesAndQuotedValues) {
         EXPECT_EQ(recipes[0].directions, c.directions) << c.name;
         EXPECT_EQ(recipes[0].extras, c.extras) << c.name;
     }
+}
+
+TEST(MasterCookTextTest, ColumnsAsTheRuleDrawsThem) {
+    // A narrower layout than MasterCook's own: the rule under the head says where the columns are.
+    const std::string file = "*  Exported from  MasterCook  *\nT\n\n"
+                             "Amount Measure Ingredient\n"
+                             "------ ------- ----------\n"
+                             "1 1/2  cups    oats\n"
+                             "2      tbsp x  honey\n"
+                             "1      cup     salt  and  pepper\n\nStir.\n";
+    const auto recipes = ReadMasterCookText(file, [](std::string_view b) { return std::string(b); });
+    ASSERT_EQ(recipes.size(), 1u);
+    // Text inside a column keeps its own spacing.
+    EXPECT_THAT(recipes[0].ingredients, ElementsAre("1 1/2 cups oats", "2 tbsp x honey", "1 cup salt  and  pepper"));
 }
 
 struct HeaderCase {

@@ -120,6 +120,7 @@ TEST(MasterCookXmlTest, EncodingAsDeclared) {
         {"undeclared, not UTF-8", "", "Caf\xe9", "Café", true},
         {"declared UTF-8, not UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "Caf\xe9", "Café", true},
         {"a code page we do not know", "<?xml version=\"1.0\" encoding=\"x-mac-roman\"?>", "Caf\xe9", "Café", true},
+        {"an encoding attribute is no declaration", "<mx2 encoding=\"ISO-8859-1\">", "Caf\xc3\xa9", "Café", false},
     };
     for (const CharsetCase& c : cases) {
         CountingDecoder decoder;
@@ -149,6 +150,7 @@ TEST(MasterCookXmlTest, ReferencesControlsAndLineEnds) {
         {"CDATA keeps its ampersands", "<![CDATA[&amp; <b>]]>", "&amp; <b>"},
         {"a comment inside", "be<!-- note -->fore", "before"},
         {"tabs as spaces", "a\tb", "a b"},
+        {"a processing instruction inside", "a<?pi x?>b", "ab"},
     };
     for (const TextCase& c : cases) {
         const auto recipes =
@@ -176,6 +178,7 @@ TEST(MasterCookXmlTest, DamagedShapes) {
          {"A", "B"}, {true, false}},
         {"self-closing recipe", "<mx2><RcpE name=\"A\"/></mx2>", {"A"}, {false}},
         {"attribute value never closed", "<mx2><RcpE name=\"A></RcpE></mx2>", {""}, {true}},
+        {"cut inside the start tag", "<mx2><RcpE name=\"A\"></RcpE><RcpE name=\"B", {"A", ""}, {false, true}},
     };
     for (const ShapeCase& c : cases) {
         const auto recipes = ReadMasterCookXml(c.xml, MarkingDecoder());
@@ -184,6 +187,24 @@ TEST(MasterCookXmlTest, DamagedShapes) {
         for (const auto& r : recipes) problems.push_back(!r.problem.empty());
         EXPECT_EQ(problems, c.problems) << c.name;
         for (const auto& r : recipes) EXPECT_FALSE(r.verbatim.empty()) << c.name;
+    }
+}
+
+TEST(MasterCookXmlTest, IngredientLines) {
+    const TextCase cases[] = {
+        {"amount, unit, name and preparation", "<IngR name=\"onion\" unit=\"large\" qty=\"1\"><IPrp>chopped</IPrp></IngR>",
+         "1 large onion -- chopped"},
+        {"preparation alone", "<IngR><IPrp>to serve</IPrp></IngR>", "-- to serve"},
+        {"a group heading takes no amount", "<IngR name=\"TOPPING\" qty=\"1\" code=\"S\"/>", "TOPPING"},
+        {"a text line takes no amount", "<IngR name=\"or use butter\" unit=\"cup\" code=\"T\"/>", "or use butter"},
+        {"a preparation after the end tag is not the ingredient's", "<IngR name=\"salt\"></IngR><IPrp>stray</IPrp>", "salt"},
+        {"nor after a self-closed one", "<IngR name=\"salt\"/><IPrp>stray</IPrp>", "salt"},
+        {"line breaks inside attributes", "<IngR name=\"red&#13;&#10;wine\" qty=\"1\"/>", "1 red wine"},
+    };
+    for (const TextCase& c : cases) {
+        const auto recipes = ReadMasterCookXml("<mx2><RcpE name=\"T\">" + c.raw + "</RcpE></mx2>", MarkingDecoder());
+        ASSERT_EQ(recipes.size(), 1u) << c.name;
+        EXPECT_THAT(recipes[0].ingredients, ElementsAre(c.text)) << c.name;
     }
 }
 

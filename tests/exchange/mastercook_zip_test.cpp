@@ -159,6 +159,38 @@ TEST(MasterCookZipTest, CutShortAtEveryLength) {
     }
 }
 
+TEST(MasterCookZipTest, CutShortKeepsWhatCameBefore) {
+    const std::string file = Fixture("mz2_stored_unnamed.mz2");
+    // Cut right after the first recipe's end tag: the first stands, the cut is accounted for.
+    const std::size_t end = file.find("</RcpE>") + 7;
+    const auto between = ReadMasterCookZip(std::string_view(file).substr(0, end), MarkingDecoder());
+    ASSERT_GE(between.size(), 2u);
+    EXPECT_EQ(between[0].title, "Jo’s \"Best\" Salsa & Chips");
+    EXPECT_EQ(between[0].problem, "");
+    EXPECT_EQ(Problems(between), between.size() - 1);
+    // Cut inside the second recipe: the XML reader flags that one.
+    const std::size_t inside = file.find("long-grain", end);
+    const auto middle = ReadMasterCookZip(std::string_view(file).substr(0, inside), MarkingDecoder());
+    ASSERT_GE(middle.size(), 2u);
+    EXPECT_EQ(middle[0].problem, "");
+    EXPECT_EQ(middle[1].title, "Plain Rice");
+    EXPECT_EQ(middle[1].problem, "the file ends in the middle of the recipe");
+}
+
+TEST(MasterCookZipTest, LooksLikeByNameOrContent) {
+    const auto zipOf = [](const std::string& name, const std::string& content, bool deflate) {
+        ZipBuilder zip;
+        zip.Add(name, content, deflate);
+        return zip.Finish();
+    };
+    EXPECT_TRUE(exchange::LooksLikeMasterCookZip(zipOf("a.mx2", "not XML at all", false)));
+    EXPECT_TRUE(exchange::LooksLikeMasterCookZip(zipOf("A.MX2", "not XML at all", true)));
+    EXPECT_FALSE(exchange::LooksLikeMasterCookZip(zipOf("a.txt", "not XML at all", false)));
+    EXPECT_TRUE(exchange::LooksLikeMasterCookZip(zipOf("a.txt", "<mx2><RcpE name=\"x\"/></mx2>", false)));
+    EXPECT_TRUE(exchange::LooksLikeMasterCookZip(zipOf("a.txt", "<mx2><RcpE name=\"x\"/></mx2>", true)));
+    EXPECT_FALSE(exchange::LooksLikeMasterCookZip("PK\x03\x04"));
+}
+
 struct DamageCase {
     const char* name;
     std::size_t offset;  // into the first local header
