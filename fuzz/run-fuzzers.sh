@@ -13,7 +13,8 @@ build=$(cd "$1" && pwd)
 seconds=$2
 shift 2
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(category_index recipe_index category_export recipe_export recipe_text mealmaster exchange_text)
+[ ${#targets[@]} -gt 0 ] || targets=(category_index recipe_index category_export recipe_export recipe_text mealmaster
+                                     exchange_text mastercook_text mastercook_xml mastercook_zip jsonld)
 
 # Every input is written to files; a memory file system keeps that from dominating the run.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
@@ -21,8 +22,13 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 
 max_len() {
-  # The text file reader looks at up to 25603 bytes; the others' inputs are a few small files.
-  case $1 in recipe_text | mealmaster | exchange_text) echo 32768 ;; *) echo 16384 ;; esac
+  # The text file reader looks at up to 25603 bytes; the other formats' files are read whole, and a
+  # few recipes of them fit in 64 KiB; the others' inputs are a few small files.
+  case $1 in
+    recipe_text | mealmaster | exchange_text) echo 32768 ;;
+    mastercook_text | mastercook_xml | mastercook_zip | jsonld) echo 65536 ;;
+    *) echo 16384 ;;
+  esac
 }
 
 mkdir -p "$build/findings"

@@ -171,6 +171,42 @@ def exchange_text_seeds():
     yield 'utf8-bom', b'\xef\xbb\xbfTitle\r\n\r\n\xe2\x85\x93 cup\r\n\r\n\xf0\x9f\x8d\xae\r\n'
 
 
+FIXTURES = os.path.join(HERE, '..', 'tests', 'exchange', 'fixtures')
+
+
+def fixtures(*extensions):
+    """The exchange readers' test fixtures (our own small files), named after themselves."""
+    for name in sorted(os.listdir(FIXTURES)):
+        if name.endswith(extensions):
+            with open(os.path.join(FIXTURES, name), 'rb') as f:
+                yield name.rsplit('.', 1)[0].replace('_', '-'), f.read()
+
+
+def mastercook_text_seeds():
+    yield from fixtures('.mxp')
+    yield 'header-only', b'*  Exported from  MasterCook  *\r\n'
+    yield 'nul-in-table', (b'* Exported from MasterCook *\nT\n\n  Amount  Measure       Ingredient\n'
+                           b'--------  ------------  ----------\n  1\x00      cup           flour\n\n- - - - -\nA: b\n')
+
+
+def mastercook_xml_seeds():
+    yield from fixtures('.mx2')
+    yield 'broken-tags', b'<mx2><RcpE name="a" author="b"c"><IngR name=\'x\' qty=1><![CDATA[<RcpE'
+    yield 'nested', b'<mx2><RcpE name="N">' + b'<DirS>' * 200 + b'<DirT>x</DirT></RcpE></mx2>'
+
+
+def mastercook_zip_seeds():
+    yield from fixtures('.mz2')
+    # The same bytes are also tried as a member's XML.
+    yield 'member-xml', b'<mx2><RcpE name="Z"><IngR name="z" qty="1"/><DirS><DirT>Zip.</DirT></DirS></RcpE></mx2>'
+
+
+def jsonld_seeds():
+    yield from fixtures('.json', '.html')
+    yield 'deep', b'[' * 300 + b']' * 300
+    yield 'escapes', b'{"@type":"Recipe","name":"\\ud83c\\udf70 \\u0000 \\x","recipeInstructions":"a\nb\t<br/>&amp;nbsp;"}'
+
+
 SEEDS = {
     'category_index': category_index_seeds,
     'recipe_index': recipe_index_seeds,
@@ -179,6 +215,10 @@ SEEDS = {
     'recipe_text': recipe_text_seeds,
     'mealmaster': mealmaster_seeds,
     'exchange_text': exchange_text_seeds,
+    'mastercook_text': mastercook_text_seeds,
+    'mastercook_xml': mastercook_xml_seeds,
+    'mastercook_zip': mastercook_zip_seeds,
+    'jsonld': jsonld_seeds,
 }
 
 if __name__ == '__main__':

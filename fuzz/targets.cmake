@@ -2,7 +2,7 @@
 # The fuzz targets and the program sources each one runs. Shared by the fuzzing build (fuzz/, clang and
 # libFuzzer) and the replay of the corpora in the test run (tests/fuzz_replay/, any compiler).
 set(ZESTORY_FUZZ_TARGETS category_index recipe_index category_export recipe_export recipe_text mealmaster
-    exchange_text)
+    exchange_text mastercook_text mastercook_xml mastercook_zip jsonld)
 
 set(fuzz_dir ${CMAKE_SOURCE_DIR}/fuzz)
 set(ZESTORY_FUZZ_SUPPORT_SOURCES ${fuzz_dir}/fuzz_support.cpp ${fuzz_dir}/store_checks.cpp
@@ -19,7 +19,8 @@ set(ZESTORY_FUZZ_QT_SOURCES
     ${CMAKE_SOURCE_DIR}/platform/ansi.cpp
     ${CMAKE_SOURCE_DIR}/platform/host_paths.cpp)
 set(ZESTORY_FUZZ_QT_TARGETS category_export recipe_export recipe_text)
-# The readers of other programs' formats (exchange/, on the store, no Qt needed).
+# The readers of other programs' formats (exchange/), on the store; they bring zlib.
 file(GLOB ZESTORY_FUZZ_EXCHANGE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/exchange/*.cpp)
-set(ZESTORY_FUZZ_EXCHANGE_TARGETS mealmaster exchange_text)
+set(ZESTORY_FUZZ_EXCHANGE_TARGETS mealmaster exchange_text mastercook_text mastercook_xml mastercook_zip jsonld)
+set(ZESTORY_FUZZ_EXCHANGE_SUPPORT_SOURCES ${CMAKE_SOURCE_DIR}/fuzz/exchange_checks.cpp)
 unset(fuzz_dir)

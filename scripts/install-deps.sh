@@ -3,11 +3,11 @@
 # Installs the Debian packages that building, running and testing Zestory need, only those missing.
 set -euo pipefail
 
-# What building and running the program needs: compiler, CMake, Qt 6 with its window system plugins,
+# What building and running the programs needs: compiler, CMake, Qt 6 with its window system plugins, zlib,
 # the dialog font.
 packages=(
   make cmake g++ pkg-config
-  qt6-base-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-qpa-plugins libgl-dev zlib1g-dev
   fonts-liberation2
 )
 # What the tests need beyond that: GoogleTest, a virtual screen with xdotool for the end-to-end test,
