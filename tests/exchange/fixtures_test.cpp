@@ -32,7 +32,8 @@ std::map<std::string, Recipe> ByTitle(const StoreImage& image) {
 TEST_F(ImportTest, EveryFixtureIsReadInItsFormatAndCodePage) {
     std::vector<exchange::FileReport> reports;
     exchange::ImportRequest request;
-    request.paths = {ZESTORY_EXCHANGE_FIXTURES};
+    // The Meal-Master and text fixtures; the folder also holds the other formats' own.
+    for (const FixtureCase& c : kFixtures) request.paths.push_back(std::string(ZESTORY_EXCHANGE_FIXTURES) + "/" + c.file);
     ResetStore(dir_);
     ASSERT_EQ(LoadCategoryIndex(nullptr), CategoryLoadResult::Ok);
     exchange::ImportObserver observer;
@@ -71,6 +72,44 @@ TEST_F(ImportTest, EveryFixtureIsReadInItsFormatAndCodePage) {
               "Categories: Appetizers, Mexican\r\nYield: 12 poppers\r\n\r\nFill the jalape\xF1os \x97 bake 20 minutes. ");
     EXPECT_EQ(all.at("Pies/Grandma\x92s \x93" "best\x94 pie").ingredients, "2 c Flour\r\n1 c Butter \x96 cold");
     EXPECT_EQ(all.at("Imported/Pancakes").ingredients, "2 eggs\r\n1 cup milk");
+}
+
+// The other programs' formats come in through the same import, each recognised by its content.
+TEST_F(ImportTest, MasterCookAndJsonLdFilesComeInThroughTheImport) {
+    struct OtherFormat {
+        const char* file;
+        const char* format;
+    };
+    const OtherFormat files[] = {
+        {"mxp_three_recipes.mxp", "MasterCook .mxp"},
+        {"mx2_three_recipes.mx2", "MasterCook .mx2"},
+        {"mz2_deflated.mz2", "MasterCook .mz2"},
+        {"jsonld_array.json", "schema.org JSON-LD"},
+        {"jsonld_graph_page.html", "schema.org JSON-LD"},
+    };
+    for (const OtherFormat& f : files) {
+        SCOPED_TRACE(f.file);
+        std::vector<exchange::FileReport> reports;
+        exchange::ImportRequest request;
+        request.paths = {std::string(ZESTORY_EXCHANGE_FIXTURES) + "/" + f.file};
+        ResetStore(dir_);
+        ASSERT_EQ(LoadCategoryIndex(nullptr), CategoryLoadResult::Ok);
+        exchange::ImportObserver observer;
+        observer.fileDone = [&](const exchange::FileReport& r) { reports.push_back(r); };
+        const exchange::ImportSummary s = exchange::RunImport(request, observer);
+        ResetStore();
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_STREQ(reports[0].format, f.format);
+        EXPECT_EQ(s.unreadable, 0u);
+        EXPECT_EQ(s.rejected, 0u);
+        EXPECT_GT(s.imported, 0u);
+        std::size_t stored = 0;
+        for (const CategoryImage& c : Reopened()) stored += c.recipes.size();
+        EXPECT_EQ(stored, s.imported);
+        // A second import of the same file adds nothing.
+        EXPECT_EQ(ImportPaths(request.paths).imported, 0u);
+        for (const std::string& name : {std::string("category.idx")}) std::filesystem::remove(dir_ + "/" + name);
+    }
 }
 
 }  // namespace
