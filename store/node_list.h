@@ -180,7 +180,11 @@ private:
             order.reserve(n);
             SortByRanks(nodes, n, key, compare, lengths, bytes, order);
             bool agrees = true;
+            // The check walks the nodes in their new order, all over the block: the keys ahead are
+            // asked for early, or nearly every comparison would wait for memory.
+            constexpr std::size_t kAhead = 16;
             for (std::size_t k = 1; k < n && agrees; ++k) {
+                if (k + kAhead < n) __builtin_prefetch(key(nodes[order[k + kAhead].node]));
                 const std::uint32_t a = order[k - 1].node, b = order[k].node;
                 const int c = compare({key(nodes[a]), lengths[a]}, {key(nodes[b]), lengths[b]});
                 agrees = c < 0 || (c == 0 && a < b);
