@@ -3,6 +3,9 @@
 
 #include <cstring>
 #include <dirent.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <set>
 #include <sys/stat.h>
 #include <vector>
@@ -89,16 +92,56 @@ void MakeIndexFileName(const char* name, char* out, const char* dir, const std::
     std::memcpy(out, result.c_str(), result.size() + 1);
 }
 
+namespace {
+
+// Whether text[i..i+m) equals the pattern after folding, its first byte already known to.
+bool FoldedMatchAt(const char* text, std::size_t i, const char* pattern, std::size_t m) {
+    std::size_t k = 1;
+    while (k < m && FoldAscii(text[i + k]) == FoldAscii(pattern[k])) ++k;
+    return k == m;
+}
+
+#if defined(__SSE2__)
+// The bytes that fold to FoldAscii(c): both cases of a letter (equal once 0x20 is set), else c alone.
+struct FoldedByte {
+    __m128i Set;     // or-ed into the text before comparing
+    __m128i Target;  // what the text then equals
+    explicit FoldedByte(char c) {
+        const char folded = FoldAscii(c);
+        const bool letter = folded >= 'A' && folded <= 'Z';
+        Set = _mm_set1_epi8(static_cast<char>(letter ? 0x20 : 0));
+        Target = _mm_set1_epi8(static_cast<char>(letter ? folded | 0x20 : folded));
+    }
+    __m128i Equal(const char* at) const {
+        return _mm_cmpeq_epi8(_mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), Set), Target);
+    }
+};
+#endif
+
+}  // namespace
+
 bool ContainsTextBytes(const char* text, std::size_t n, const char* pattern, std::size_t m) {
     if (n == 0) return false;
     if (m == 0) return true;
     if (m > n) return false;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen places at a time: only where the first and the last byte of the pattern both match is
+    // the rest compared. Most of a search's time is this loop over the ingredients.
+    const FoldedByte firstByte(pattern[0]), lastByte(pattern[m - 1]);
+    for (; i + m - 1 + 16 <= n; i += 16) {
+        auto hits = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(firstByte.Equal(text + i), lastByte.Equal(text + i + m - 1))));
+        while (hits != 0) {
+            const auto at = static_cast<std::size_t>(__builtin_ctz(hits));
+            if (FoldedMatchAt(text, i + at, pattern, m)) return true;
+            hits &= hits - 1;
+        }
+    }
+#endif
     const char first = FoldAscii(pattern[0]);
-    for (std::size_t i = 0; i + m <= n; ++i) {
-        if (FoldAscii(text[i]) != first) continue;
-        std::size_t k = 1;
-        while (k < m && FoldAscii(text[i + k]) == FoldAscii(pattern[k])) ++k;
-        if (k == m) return true;
+    for (; i + m <= n; ++i) {
+        if (FoldAscii(text[i]) == first && FoldedMatchAt(text, i, pattern, m)) return true;
     }
     return false;
 }

@@ -166,9 +166,10 @@ private:
     //
     // Comparing through `compare` about n log n times is most of the time of loading a shuffled index.
     // So the order is first found by a cheap stand-in: each byte's rank among the 255 one-byte keys, as
-    // `compare` itself ranks them, the keys compared rank by rank, the first eight ranks packed into
-    // one number. For a comparison that orders keys character by character (as the list box's does) the
-    // two orders agree. Whatever the comparison, the result is then checked with `compare` itself, pair
+    // `compare` itself ranks them, grouped into the letters of a first level where the comparison has
+    // one; the keys compared letter by letter (the first eight packed into one number), then rank by
+    // rank. For a comparison that orders keys character by character, at one level or first by letters
+    // and then by their finer differences (as the list box's does), the two orders agree. Whatever the comparison, the result is then checked with `compare` itself, pair
     // by pair: sorted, and ties in file order, it is the one order a stable sort gives. Should it not be,
     // the keys are sorted by `compare` alone.
     static bool SortBlock(Node* nodes, std::size_t n, const char* (*key)(const Node&),
@@ -179,7 +180,11 @@ private:
             order.reserve(n);
             SortByRanks(nodes, n, key, compare, lengths, bytes, order);
             bool agrees = true;
+            // The check walks the nodes in their new order, all over the block: the keys ahead are
+            // asked for early, or nearly every comparison would wait for memory.
+            constexpr std::size_t kAhead = 16;
             for (std::size_t k = 1; k < n && agrees; ++k) {
+                if (k + kAhead < n) __builtin_prefetch(key(nodes[order[k + kAhead].node]));
                 const std::uint32_t a = order[k - 1].node, b = order[k].node;
                 const int c = compare({key(nodes[a]), lengths[a]}, {key(nodes[b]), lengths[b]});
                 agrees = c < 0 || (c == 0 && a < b);
@@ -223,30 +228,55 @@ private:
             if (i > 0 && compare(one(bytesByRank[i - 1]), one(bytesByRank[i])) != 0) ++next;
             rank[bytesByRank[i]] = next;
         }
-        // Every key as its ranks, side by side away from the nodes: compared with memcmp, and a sort
-        // touches each key many times.
-        std::string ranks;
-        ranks.resize(bytes);
+        // A comparison may look at the whole key by a first weight before its characters' finer
+        // differences (the list box's: letters first, accents only between keys of the same letters).
+        // Two neighbouring ranks weigh alike at the first level when a later character outweighs them:
+        // x followed by the last byte sorts after y followed by the first. Such runs of ranks make one
+        // letter of the first level; a comparison of one level has a letter per rank.
+        unsigned char letter[256] = {};
+        const char first = static_cast<char>(bytesByRank[0]), last = static_cast<char>(bytesByRank[254]);
+        unsigned char nextLetter = 1;
+        for (int i = 0; i < 255; ++i) {
+            const unsigned char x = bytesByRank[i > 0 ? i - 1 : 0], y = bytesByRank[i];
+            if (i > 0 && rank[x] != rank[y]) {
+                const char xLast[2] = {static_cast<char>(x), last}, yFirst[2] = {static_cast<char>(y), first};
+                if (compare({xLast, 2}, {yFirst, 2}) <= 0) ++nextLetter;
+            }
+            letter[y] = nextLetter;
+        }
+        // Every key as its letters, side by side away from the nodes: compared with memcmp, and a sort
+        // touches each key many times. Keys of the same letters (rare) are told apart by their ranks.
+        std::string letters;
+        letters.resize(bytes);
         constexpr std::size_t kPrefix = sizeof(std::uint64_t);
         std::uint32_t at = 0;
         for (std::size_t i = 0; i < n; ++i) {
             const auto* text = reinterpret_cast<const unsigned char*>(key(nodes[i]));
             std::uint64_t prefix = 0;
             for (std::uint32_t j = 0; j < lengths[i]; ++j) {
-                ranks[at + j] = static_cast<char>(rank[text[j]]);
-                if (j < kPrefix) prefix |= std::uint64_t{rank[text[j]]} << (8 * (kPrefix - 1 - j));
+                letters[at + j] = static_cast<char>(letter[text[j]]);
+                if (j < kPrefix) prefix |= std::uint64_t{letter[text[j]]} << (8 * (kPrefix - 1 - j));
             }
             order.push_back({prefix, at, static_cast<std::uint32_t>(i)});
             at += lengths[i];
         }
+        auto byRanks = [&](const Entry& x, const Entry& y) {
+            const auto* a = reinterpret_cast<const unsigned char*>(key(nodes[x.node]));
+            const auto* b = reinterpret_cast<const unsigned char*>(key(nodes[y.node]));
+            const std::uint32_t lx = lengths[x.node], ly = lengths[y.node];
+            for (std::uint32_t j = 0; j < std::min(lx, ly); ++j)
+                if (rank[a[j]] != rank[b[j]]) return rank[a[j]] < rank[b[j]];
+            return lx < ly;
+        };
         std::stable_sort(order.begin(), order.end(), [&](const Entry& x, const Entry& y) {
             if (x.prefix != y.prefix) return x.prefix < y.prefix;
-            // Equal ranks so far: keys no longer than the prefix are equal up to their lengths.
+            // Equal letters so far: keys no longer than the prefix are equal up to their lengths.
             const std::uint32_t lx = lengths[x.node], ly = lengths[y.node];
-            if (lx <= kPrefix || ly <= kPrefix) return lx < ly;
-            const int c = std::memcmp(ranks.data() + x.begin + kPrefix, ranks.data() + y.begin + kPrefix,
+            if (lx <= kPrefix || ly <= kPrefix) return lx != ly ? lx < ly : byRanks(x, y);
+            const int c = std::memcmp(letters.data() + x.begin + kPrefix, letters.data() + y.begin + kPrefix,
                                       std::min(lx, ly) - kPrefix);
-            return c != 0 ? c < 0 : lx < ly;
+            if (c != 0) return c < 0;
+            return lx != ly ? lx < ly : byRanks(x, y);
         });
     }
 

@@ -7,6 +7,7 @@
 //
 //   zestory_bench_outside [--cache DIR] [--runs N] [--sizes 25000,50000,...]
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,6 +37,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -79,36 +81,49 @@ public:
         XShmAttach(dpy_, &shm_);
         XSync(dpy_, False);
         shmctl(shm_.shmid, IPC_RMID, nullptr);
+        // The screen's changes are learnt from the X server's damage reports, sent as it draws: reading
+        // the screen over and over to see whether it changed would take the server's time from the
+        // drawing it measures (it serves one client at a time) and date each change only to the next look.
+        if (!XDamageQueryExtension(dpy_, &damageEvent_, &damageError_))
+            BenchFail("the X server has no damage reports");
+        damage_ = XDamageCreate(dpy_, root_, XDamageReportRawRectangles);
+        XSync(dpy_, False);
     }
     ~XScreen() {
+        XDamageDestroy(dpy_, damage_);
         XShmDetach(dpy_, &shm_);
         XDestroyImage(image_);
         shmdt(shm_.shmaddr);
         XCloseDisplay(dpy_);
     }
 
+    // A hash of the whole screen; the drawing reported until now is taken as seen.
     std::uint64_t Hash() {
         if (!XShmGetImage(dpy_, root_, image_, 0, 0, AllPlanes)) BenchFail("cannot read the screen");
         std::uint64_t h = 1469598103934665603ull;
         const auto* p = reinterpret_cast<const std::uint64_t*>(image_->data);
         const std::size_t words = static_cast<std::size_t>(image_->bytes_per_line) * image_->height / 8;
         for (std::size_t i = 0; i < words; ++i) h = (h ^ p[i]) * 1099511628211ull;
+        DrainDamage();
         return h;
     }
 
-    // Seconds from `since` to the last change of the screen before it stayed still for kSettle.
+    // Seconds from `since` to the last drawing on the screen before it stayed still for kSettle; the
+    // screen must then differ from `before` (drawing that left it as it was does not count as shown).
     double WaitSettled(Clock::time_point since, std::uint64_t before) {
-        std::uint64_t last = before;
         Clock::time_point changed{};
         for (;;) {
-            const std::uint64_t h = Hash();
             const Clock::time_point now = Clock::now();
-            if (h != last) {
-                last = h;
-                changed = now;
+            if (changed != Clock::time_point{} && now - changed >= kSettle) {
+                // Still: read the screen once to make sure it shows something new.
+                if (Hash() != before) return Seconds(changed - since);
+                changed = Clock::time_point{};
+                continue;
             }
-            if (changed != Clock::time_point{} && now - changed >= kSettle) return Seconds(changed - since);
             if (now - since > kCommandTimeout) BenchFail("the screen did not change or did not settle");
+            const Clock::time_point until = changed != Clock::time_point{} ? changed + kSettle : since + kCommandTimeout;
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() + 1;
+            if (DamageReported(static_cast<int>(std::clamp<long long>(wait, 1, 1000)))) changed = Clock::now();
         }
     }
 
@@ -135,11 +150,31 @@ public:
     }
 
 private:
+    // Whether the server reported drawing within `timeoutMs`; all reports that came are taken.
+    bool DamageReported(int timeoutMs) {
+        if (!XPending(dpy_)) {
+            pollfd fd{ConnectionNumber(dpy_), POLLIN, 0};
+            if (poll(&fd, 1, timeoutMs) <= 0) return false;
+        }
+        return DrainDamage();
+    }
+    bool DrainDamage() {
+        bool any = false;
+        while (XPending(dpy_)) {
+            XEvent e;
+            XNextEvent(dpy_, &e);
+            if (e.type == damageEvent_ + XDamageNotify) any = true;
+        }
+        return any;
+    }
+
     Display* dpy_ = nullptr;
     Window root_ = 0;
     int width_ = 0, height_ = 0;
     XImage* image_ = nullptr;
     XShmSegmentInfo shm_{};
+    Damage damage_ = 0;
+    int damageEvent_ = 0, damageError_ = 0;
 };
 
 // The virtual screen the program runs on, with the tools that watch and drive it.

@@ -119,6 +119,26 @@ int IgnoringAllButTheLastByte(std::string_view a, std::string_view b) {
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
+// Letters first, case and accents only between keys of the same letters, as the list box orders.
+unsigned char LetterOf(unsigned char c) {
+    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c - 'A' + 'a');
+    if (c >= 0xE8 && c <= 0xEB) return 'e';
+    if (c >= 0xE0 && c <= 0xE5) return 'a';
+    return c;
+}
+int LettersThenAccentsCalls = 0;
+int LettersThenAccents(std::string_view a, std::string_view b) {
+    ++LettersThenAccentsCalls;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        const unsigned char x = LetterOf(static_cast<unsigned char>(a[i]));
+        const unsigned char y = LetterOf(static_cast<unsigned char>(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    const int c = a.compare(b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
 TEST_F(LoadTest, ASortedLoadIsAStableSortByTheControlsOwnComparison) {
     struct OrderCase {
         const char* name;
@@ -128,6 +148,7 @@ TEST_F(LoadTest, ASortedLoadIsAStableSortByTheControlsOwnComparison) {
         {"bytes descending", ByBytesDescending},
         {"length, then bytes", ByLengthThenBytes},
         {"the last byte only", IgnoringAllButTheLastByte},
+        {"letters, then case and accents", LettersThenAccents},
     };
     std::vector<RecordSpec> records;
     const char* stems[] = {"pie", "Pie", "tart", "a", "ab", "abc", "b", "zz", "Z", "\xE9" "clair", "eclair"};
@@ -163,6 +184,40 @@ TEST_F(LoadTest, ASortedLoadIsAStableSortByTheControlsOwnComparison) {
         EXPECT_EQ(RecipeChainProblems(), "") << c.name;
         SaveRecipeIndex(0);
     }
+}
+
+TEST_F(LoadTest, AShuffledIndexIsSortedWithoutComparingEveryPairThroughTheControl) {
+    // Keys that differ first in an accent or a case and later in a letter: the later letter decides.
+    // The order must come from the cheap stand-in, checked once, not from a sort through the control's
+    // comparison (about n log2 n calls).
+    constexpr int kRecords = 2000;
+    const char* stems[] = {"cr\xE8me ", "Creme ", "cr\xEApe ", "crepe ", "\xE9" "clair ", "Eclair ", "tarte ", "Tart\xE9 "};
+    std::vector<RecordSpec> records;
+    for (int i = 0; i < kRecords; ++i)
+        records.push_back({std::string(stems[(i * 5) % 8]) + std::to_string((i * 7919) % kRecords),
+                           static_cast<std::uint32_t>(i), 0, 0});
+    WriteBytes("category.idx", CategoryIndexBytes({{"Sweets", "Sweets.idx", "Sweets.rcp", kRecords}}));
+    WriteBytes("Sweets.idx", RecipeIndexBytes(records));
+    WriteText("Sweets.rcp", "");
+    std::vector<RecordSpec> expected = records;
+    std::stable_sort(expected.begin(), expected.end(), [](const RecordSpec& a, const RecordSpec& b) {
+        return LettersThenAccents(a.title, b.title) < 0;
+    });
+    ASSERT_TRUE(OpenStore(dir_));
+    Store().CurrentCategory = GetCategory(0);
+    ListControl control{LettersThenAccents,
+                        [](std::size_t count, std::size_t, const std::function<std::string_view()>& next) {
+                            for (std::size_t i = 0; i < count; ++i) next();
+                            return true;
+                        }};
+    LettersThenAccentsCalls = 0;
+    ASSERT_EQ(LoadRecipeIndex(control), RecipeLoadResult::Ok);
+    EXPECT_LT(LettersThenAccentsCalls, kRecords * 11 / 2);
+    std::vector<std::uint32_t> offsets, expectedOffsets;
+    for (const RecipeNode* n = Store().RecipeList; n; n = n->Next) offsets.push_back(n->Rec.TextOffset);
+    for (const RecordSpec& r : expected) expectedOffsets.push_back(r.offset);
+    EXPECT_EQ(offsets, expectedOffsets);
+    SaveRecipeIndex(0);
 }
 
 TEST_F(LoadTest, AnIndexChangedAfterStartUpIsCountedWhenRead) {

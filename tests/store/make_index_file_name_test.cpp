@@ -104,4 +104,34 @@ TEST(ContainsTextTest, Table) {
         EXPECT_EQ(ContainsText(c.text, c.pattern), c.expected) << c.text << " / " << c.pattern;
 }
 
+// Texts longer than a few blocks of bytes, the pattern placed at every position: found where it is,
+// in either case, and not where only its first and last bytes are.
+TEST(ContainsTextTest, EveryPlaceInALongText) {
+    struct PlaceCase {
+        const char* name;
+        std::string placed;   // put into the text
+        std::string pattern;  // looked for
+        bool found;
+    };
+    const PlaceCase cases[] = {
+        {"the same case", "garlic", "garlic", true},
+        {"the other case", "GaRLiC", "gARlic", true},
+        {"one byte", "Q", "q", true},
+        {"two bytes", "Ox", "oX", true},
+        {"a middle byte differs", "garlyc", "garlic", false},
+        {"a letter's other case is no other byte", "@`[{", "`@{[", false},
+        {"signs match only themselves", "@`[{", "@`[{", true},
+        {"accented capitals fold to nothing", "\xC9" "CLAIR", "\xE9" "clair", false},
+        {"accented letters match themselves", "\xE9" "CLAIR", "\xE9" "clair", true},
+    };
+    const std::string filler = "Salt, pepper, 2 cups of water; bake 20 min. ";
+    for (const PlaceCase& c : cases) {
+        for (std::size_t at = 0; at <= 2 * filler.size(); ++at) {
+            const std::string text = (filler + filler).substr(0, at) + c.placed + filler.substr(0, at % 19);
+            EXPECT_EQ(ContainsTextBytes(text.data(), text.size(), c.pattern.data(), c.pattern.size()), c.found)
+                << c.name << " at " << at;
+        }
+    }
+}
+
 }  // namespace
