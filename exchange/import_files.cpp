@@ -82,31 +82,45 @@ private:
 };
 
 // Where the last recipe head of `bytes` starts, searched from `from`; 0 when there is none after 0.
+// Looked for from the end backwards: the last head is near the end, and the piece is not walked again.
 std::size_t LastHeadStart(std::string_view bytes, std::size_t from) {
-    std::size_t last = 0;
-    std::size_t start = from;
     // Cut only behind a line feed: a line that has none yet may not be whole.
-    while (start < bytes.size()) {
-        const std::size_t end = bytes.find('\n', start);
-        if (end == std::string_view::npos) break;
+    std::size_t end = bytes.rfind('\n');
+    while (end != std::string_view::npos && end >= from) {
+        const std::size_t before = end == 0 ? std::string_view::npos : bytes.rfind('\n', end - 1);
+        const std::size_t start = before == std::string_view::npos ? 0 : before + 1;
+        if (start < from || start == 0) break;
         if (bytes.compare(start, 5, "MMMMM") == 0 || bytes.compare(start, 5, "-----") == 0) {
             std::string_view line = bytes.substr(start, end - start);
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            if (start > 0 && IsMealMasterHead(line)) last = start;
+            if (IsMealMasterHead(line)) return start;
         }
-        start = end + 1;
+        end = before;
     }
-    return last;
+    return 0;
 }
 
 // The recipes of one piece of a file as read and mapped.
 struct ReadPiece {
     std::vector<SourceRecipe> recipes;
     std::vector<MappedRecipe> mapped;
+    std::vector<RecipeKey> keys;
 };
 
+ReadPiece MapPiece(std::vector<SourceRecipe> recipes, const std::optional<std::string>& category) {
+    ReadPiece piece;
+    piece.recipes = std::move(recipes);
+    piece.mapped.reserve(piece.recipes.size());
+    piece.keys.reserve(piece.recipes.size());
+    for (const SourceRecipe& r : piece.recipes) {
+        piece.mapped.push_back(MapRecipe(r, category));
+        piece.keys.push_back(KeyOfRecipe(piece.mapped.back()));
+    }
+    return piece;
+}
+
 // Pieces of a file being read at the same time, at most.
-constexpr std::size_t kReadingPieces = 2;
+constexpr std::size_t kReadingPieces = 4;
 
 class Run {
 public:
@@ -151,9 +165,7 @@ private:
     }
 
     void Recipes(const std::string& path, std::vector<SourceRecipe>& recipes, FileReport& report) {
-        ReadPiece piece;
-        piece.recipes = std::move(recipes);
-        for (const SourceRecipe& r : piece.recipes) piece.mapped.push_back(MapRecipe(r, request_.category));
+        ReadPiece piece = MapPiece(std::move(recipes), request_.category);
         Recipes(path, piece, report);
     }
 
@@ -164,7 +176,7 @@ private:
             const MappedRecipe& m = piece.mapped[i];
             ++recipes_;
             std::string reason;
-            switch (import_.Add(m, reason)) {
+            switch (import_.Add(m, piece.keys[i], reason)) {
             case AddResult::Imported: ++report.imported; break;
             case AddResult::Duplicate: ++report.duplicates; break;
             case AddResult::Rejected:
@@ -231,11 +243,15 @@ private:
             // store here, in the file's order.
             std::deque<std::future<ReadPiece>> reading;
             const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kReadingPieces);
+            // A piece whose recipes are in is freed by the task that reads a later one: freeing its
+            // many strings here would hold up the store's side.
+            ReadPiece spent;
             auto addNext = [&] {
                 ReadPiece piece = reading.front().get();
                 reading.pop_front();
                 Recipes(path, piece, report);
                 Progress(path, files);
+                spent = std::move(piece);
             };
             for (;;) {
                 if (!in.AtEnd() && bytes.size() < kPieceBytes) {
@@ -260,14 +276,12 @@ private:
                 first = false;
                 done_ += cut;
                 reading.push_back(std::async(std::launch::async,
-                                             [piece = std::move(bytes), decode, declared, category = request_.category] {
-                                                 ReadPiece read;
-                                                 read.recipes = ReadMealMasterPart(piece, decode, declared);
-                                                 read.mapped.reserve(read.recipes.size());
-                                                 for (const SourceRecipe& r : read.recipes)
-                                                     read.mapped.push_back(MapRecipe(r, category));
-                                                 return read;
+                                             [piece = std::move(bytes), decode, declared, category = request_.category,
+                                              old = std::move(spent)]() mutable {
+                                                 { ReadPiece gone = std::move(old); }
+                                                 return MapPiece(ReadMealMasterPart(piece, decode, declared), category);
                                              }));
+                spent = {};
                 bytes = std::move(rest);
                 scanned = 0;
                 while (reading.size() >= workers && !summary_.stopped) addNext();
