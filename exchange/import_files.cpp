@@ -120,7 +120,7 @@ ReadPiece MapPiece(std::vector<SourceRecipe> recipes, const std::optional<std::s
 }
 
 // Pieces of a file being read at the same time, at most.
-constexpr std::size_t kReadingPieces = 8;
+constexpr std::size_t kReadingPieces = 12;
 
 class Run {
 public:
