@@ -100,6 +100,19 @@ std::size_t LastHeadStart(std::string_view bytes, std::size_t from) {
     return 0;
 }
 
+// Whether any byte is 0x80 or above, eight at a time: a plain ASCII file is looked at piece by piece.
+bool HasHighByte(std::string_view bytes) {
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + at, 8);
+        if (word & 0x8080808080808080ull) return true;
+    }
+    for (; at < bytes.size(); ++at)
+        if (static_cast<unsigned char>(bytes[at]) >= 0x80) return true;
+    return false;
+}
+
 // The recipes of one piece of a file as read and mapped.
 struct ReadPiece {
     std::vector<SourceRecipe> recipes;
@@ -219,8 +232,7 @@ private:
         auto decideEncoding = [&](std::string_view sample) {
             if (!settled) {
                 encoding = declared ? Encoding::Windows1252 : DetectEncoding(sample);
-                settled = declared || std::any_of(sample.begin(), sample.end(),
-                                                  [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+                settled = declared || HasHighByte(sample);
             }
             report.encoding = encoding;
             const Encoding e = encoding;
