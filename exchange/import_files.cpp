@@ -83,9 +83,17 @@ private:
 
 // Where the last recipe head of `bytes` starts, searched from `from`; 0 when there is none after 0.
 // Looked for from the end backwards: the last head is near the end, and the piece is not walked again.
+// The last line feed of `bytes` at or after `from`; npos when there is none. Bounded by `from`, so
+// a line of many megabytes read piece by piece is not searched again from its start each time.
+std::size_t LastFeedFrom(std::string_view bytes, std::size_t from) {
+    if (from >= bytes.size()) return std::string_view::npos;
+    const void* feed = ::memrchr(bytes.data() + from, '\n', bytes.size() - from);
+    return feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - bytes.data()) : std::string_view::npos;
+}
+
 std::size_t LastHeadStart(std::string_view bytes, std::size_t from) {
     // Cut only behind a line feed: a line that has none yet may not be whole.
-    std::size_t end = bytes.rfind('\n');
+    std::size_t end = LastFeedFrom(bytes, from);
     while (end != std::string_view::npos && end >= from) {
         const std::size_t before = end == 0 ? std::string_view::npos : bytes.rfind('\n', end - 1);
         const std::size_t start = before == std::string_view::npos ? 0 : before + 1;
@@ -276,8 +284,8 @@ private:
                     if (cut == 0) {
                         // No recipe ends in what is there yet: read on, looking again from the start
                         // of the last line, which may not be whole.
-                        const std::size_t feed = bytes.rfind('\n');
-                        scanned = feed == std::string::npos ? 0 : feed + 1;
+                        const std::size_t feed = LastFeedFrom(bytes, scanned);
+                        if (feed != std::string::npos) scanned = feed + 1;
                         if (!in.ReadMore(bytes, kPieceBytes)) return unreadable(in.Error());
                         continue;
                     }
