@@ -82,31 +82,66 @@ private:
 };
 
 // Where the last recipe head of `bytes` starts, searched from `from`; 0 when there is none after 0.
+// Looked for from the end backwards: the last head is near the end, and the piece is not walked again.
+// The last line feed of `bytes` at or after `from`; npos when there is none. Bounded by `from`, so
+// a line of many megabytes read piece by piece is not searched again from its start each time.
+std::size_t LastFeedFrom(std::string_view bytes, std::size_t from) {
+    if (from >= bytes.size()) return std::string_view::npos;
+    const void* feed = ::memrchr(bytes.data() + from, '\n', bytes.size() - from);
+    return feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - bytes.data()) : std::string_view::npos;
+}
+
 std::size_t LastHeadStart(std::string_view bytes, std::size_t from) {
-    std::size_t last = 0;
-    std::size_t start = from;
     // Cut only behind a line feed: a line that has none yet may not be whole.
-    while (start < bytes.size()) {
-        const std::size_t end = bytes.find('\n', start);
-        if (end == std::string_view::npos) break;
+    std::size_t end = LastFeedFrom(bytes, from);
+    while (end != std::string_view::npos && end >= from) {
+        const std::size_t before = end == 0 ? std::string_view::npos : bytes.rfind('\n', end - 1);
+        const std::size_t start = before == std::string_view::npos ? 0 : before + 1;
+        if (start < from || start == 0) break;
         if (bytes.compare(start, 5, "MMMMM") == 0 || bytes.compare(start, 5, "-----") == 0) {
             std::string_view line = bytes.substr(start, end - start);
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            if (start > 0 && IsMealMasterHead(line)) last = start;
+            if (IsMealMasterHead(line)) return start;
         }
-        start = end + 1;
+        end = before;
     }
-    return last;
+    return 0;
+}
+
+// Whether any byte is 0x80 or above, eight at a time: a plain ASCII file is looked at piece by piece.
+bool HasHighByte(std::string_view bytes) {
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + at, 8);
+        if (word & 0x8080808080808080ull) return true;
+    }
+    for (; at < bytes.size(); ++at)
+        if (static_cast<unsigned char>(bytes[at]) >= 0x80) return true;
+    return false;
 }
 
 // The recipes of one piece of a file as read and mapped.
 struct ReadPiece {
     std::vector<SourceRecipe> recipes;
     std::vector<MappedRecipe> mapped;
+    std::vector<RecipeKey> keys;
 };
 
+ReadPiece MapPiece(std::vector<SourceRecipe> recipes, const std::optional<std::string>& category) {
+    ReadPiece piece;
+    piece.recipes = std::move(recipes);
+    piece.mapped.reserve(piece.recipes.size());
+    piece.keys.reserve(piece.recipes.size());
+    for (const SourceRecipe& r : piece.recipes) {
+        piece.mapped.push_back(MapRecipe(r, category));
+        piece.keys.push_back(KeyOfRecipe(piece.mapped.back()));
+    }
+    return piece;
+}
+
 // Pieces of a file being read at the same time, at most.
-constexpr std::size_t kReadingPieces = 2;
+constexpr std::size_t kReadingPieces = 12;
 
 class Run {
 public:
@@ -151,9 +186,7 @@ private:
     }
 
     void Recipes(const std::string& path, std::vector<SourceRecipe>& recipes, FileReport& report) {
-        ReadPiece piece;
-        piece.recipes = std::move(recipes);
-        for (const SourceRecipe& r : piece.recipes) piece.mapped.push_back(MapRecipe(r, request_.category));
+        ReadPiece piece = MapPiece(std::move(recipes), request_.category);
         Recipes(path, piece, report);
     }
 
@@ -164,7 +197,7 @@ private:
             const MappedRecipe& m = piece.mapped[i];
             ++recipes_;
             std::string reason;
-            switch (import_.Add(m, reason)) {
+            switch (import_.Add(m, piece.keys[i], reason)) {
             case AddResult::Imported: ++report.imported; break;
             case AddResult::Duplicate: ++report.duplicates; break;
             case AddResult::Rejected:
@@ -207,8 +240,7 @@ private:
         auto decideEncoding = [&](std::string_view sample) {
             if (!settled) {
                 encoding = declared ? Encoding::Windows1252 : DetectEncoding(sample);
-                settled = declared || std::any_of(sample.begin(), sample.end(),
-                                                  [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+                settled = declared || HasHighByte(sample);
             }
             report.encoding = encoding;
             const Encoding e = encoding;
@@ -231,11 +263,15 @@ private:
             // store here, in the file's order.
             std::deque<std::future<ReadPiece>> reading;
             const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kReadingPieces);
+            // A piece whose recipes are in is freed by the task that reads a later one: freeing its
+            // many strings here would hold up the store's side.
+            ReadPiece spent;
             auto addNext = [&] {
                 ReadPiece piece = reading.front().get();
                 reading.pop_front();
                 Recipes(path, piece, report);
                 Progress(path, files);
+                spent = std::move(piece);
             };
             for (;;) {
                 if (!in.AtEnd() && bytes.size() < kPieceBytes) {
@@ -248,8 +284,8 @@ private:
                     if (cut == 0) {
                         // No recipe ends in what is there yet: read on, looking again from the start
                         // of the last line, which may not be whole.
-                        const std::size_t feed = bytes.rfind('\n');
-                        scanned = feed == std::string::npos ? 0 : feed + 1;
+                        const std::size_t feed = LastFeedFrom(bytes, scanned);
+                        if (feed != std::string::npos) scanned = feed + 1;
                         if (!in.ReadMore(bytes, kPieceBytes)) return unreadable(in.Error());
                         continue;
                     }
@@ -260,14 +296,12 @@ private:
                 first = false;
                 done_ += cut;
                 reading.push_back(std::async(std::launch::async,
-                                             [piece = std::move(bytes), decode, declared, category = request_.category] {
-                                                 ReadPiece read;
-                                                 read.recipes = ReadMealMasterPart(piece, decode, declared);
-                                                 read.mapped.reserve(read.recipes.size());
-                                                 for (const SourceRecipe& r : read.recipes)
-                                                     read.mapped.push_back(MapRecipe(r, category));
-                                                 return read;
+                                             [piece = std::move(bytes), decode, declared, category = request_.category,
+                                              old = std::move(spent)]() mutable {
+                                                 { ReadPiece gone = std::move(old); }
+                                                 return MapPiece(ReadMealMasterPart(piece, decode, declared), category);
                                              }));
+                spent = {};
                 bytes = std::move(rest);
                 scanned = 0;
                 while (reading.size() >= workers && !summary_.stopped) addNext();

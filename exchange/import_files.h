@@ -52,7 +52,7 @@ struct ImportSummary {
 // Files larger than this are refused unless they can be read piece by piece.
 inline constexpr std::uint64_t kMaxWholeFileBytes = 256ull << 20;
 // How much of a piece-by-piece file is read before a piece is cut off.
-inline constexpr std::size_t kPieceBytes = 4u << 20;
+inline constexpr std::size_t kPieceBytes = 1u << 20;
 
 // The store must be open and locked against other writers.
 ImportSummary RunImport(const ImportRequest& request, const ImportObserver& observer);

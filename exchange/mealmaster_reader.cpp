@@ -374,8 +374,12 @@ SourceRecipe ParseRecipe(const std::vector<Line>& lines, std::size_t from, std::
     // Each line as UTF-8: plain ASCII is the same in every code page the decoders know, so it is
     // used where it lies; other lines (and tabs, shown as blanks by the old program) get a copy.
     const std::size_t n = to - from;
-    std::vector<std::string_view> text(n);
-    std::vector<std::string> decoded;
+    // Working space kept from one recipe to the next of a thread, so a recipe costs no allocation
+    // of it.
+    static thread_local std::vector<std::string_view> text;
+    static thread_local std::vector<std::string> decoded;
+    text.assign(n, {});
+    decoded.clear();
     for (std::size_t k = 0; k < n; ++k) {
         const std::string_view raw = lines[from + k].text;
         if (IsAscii(raw) && raw.find('\t') == std::string_view::npos) {
@@ -397,9 +401,10 @@ SourceRecipe ParseRecipe(const std::vector<Line>& lines, std::size_t from, std::
     while (i < n && blank(i)) ++i;
 
     bool titled = false;
-    std::u32string label, value;
+    static thread_local std::u32string label, value, headLine;
     for (; i < n && !blank(i); ++i) {
-        if (!HeadField(ToCodePoints(text[i]), label, value)) break;
+        ToCodePointsInto(text[i], headLine);
+        if (!HeadField(headLine, label, value)) break;
         if (EqualsFolded(label, U"Title")) {
             r.title = ToUtf8(value);
             titled = true;
@@ -427,9 +432,11 @@ SourceRecipe ParseRecipe(const std::vector<Line>& lines, std::size_t from, std::
 
     Body body(r);
     bool directions = false;
-    std::vector<std::string_view> dirLines;
-    std::vector<std::string> headings;  // direction headings, which the lines point into
-    headings.reserve(n);
+    static thread_local std::vector<std::string_view> dirLines;
+    static thread_local std::vector<std::string> headings;  // direction headings, which the lines point into
+    dirLines.clear();
+    headings.clear();
+    headings.reserve(n);  // never moves while lines point into it
     std::string name;
     static thread_local std::u32string characters;
     for (; i < n; ++i) {

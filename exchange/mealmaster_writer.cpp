@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Meal-Master writer: one column, "MMMMM" heads and ends, CR LF, Windows-1252, escaped so that the
 // reader gives back every byte (see mealmaster.h).
-#include <cstdio>
+#include <cstdint>
+#include <cstring>
 
 #include "exchange/mealmaster.h"
 
@@ -15,28 +16,54 @@ constexpr std::string_view kIngredientIndent = "           ";  // text at column
 constexpr std::string_view kDirectionIndent = "  ";
 
 void AppendByte(std::string& out, unsigned char b) {
-    char hex[4];
-    std::snprintf(hex, sizeof hex, "~%02X", b);
-    out += hex;
+    constexpr char kHex[] = "0123456789ABCDEF";
+    const char escaped[3] = {'~', kHex[b >> 4], kHex[b & 0xF]};
+    out.append(escaped, 3);
 }
 
 enum class Field { Text, Ingredient, Category };
 
+// Whether any of the eight bytes of `word` is escaped anywhere in a field's text: a control byte,
+// DEL, "~", and in a category ",". May say yes for a word without one (the bytes are then looked at
+// one by one), never no for a word with one.
+bool MaySpecial(std::uint64_t word, bool category) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    auto hasZero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+    const std::uint64_t below = (word - 0x20 * kOnes) & ~word & kHigh;  // a byte under 0x20
+    std::uint64_t any = below | hasZero(word ^ (0x7F * kOnes)) | hasZero(word ^ ('~' * kOnes));
+    if (category) any |= hasZero(word ^ (',' * kOnes));
+    return any != 0;
+}
+
+bool IsSpecial(unsigned char b, bool category) { return b < 0x20 || b == 0x7F || b == '~' || (category && b == ','); }
+
 // One line of text, escaped. `text` holds no line end of the store (CR LF), but may hold lone ones.
 void AppendEscaped(std::string& out, std::string_view text, Field field) {
-    auto special = [field](std::size_t i, unsigned char b) {
-        return b < 0x20 || b == 0x7F || b == '~' || (field == Field::Category && b == ',') ||
-               (field == Field::Ingredient && i == 0 && b == '-');
-    };
-    std::size_t run = 0;  // start of the bytes that go out as they are
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (!special(i, b)) continue;
-        out.append(text.substr(run, i - run));
-        AppendByte(out, b);
-        run = i + 1;
+    const bool category = field == Field::Category;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    if (field == Field::Ingredient && p != end && *p == '-') {
+        AppendByte(out, '-');
+        ++p;
     }
-    out.append(text.substr(run));
+    while (p != end) {
+        // Most texts have no byte to escape: they are passed over eight bytes at a time.
+        const char* q = p;
+        for (std::uint64_t word; end - q >= 8; q += 8) {
+            std::memcpy(&word, q, 8);
+            if (MaySpecial(word, category)) break;
+        }
+        while (q != end && !IsSpecial(static_cast<unsigned char>(*q), category)) {
+            ++q;
+            if ((q - p) % 8 == 0 && end - q >= 8) break;  // back to whole words
+        }
+        out.append(p, static_cast<std::size_t>(q - p));
+        p = q;
+        if (p != end && IsSpecial(static_cast<unsigned char>(*p), category)) {
+            AppendByte(out, static_cast<unsigned char>(*p));
+            ++p;
+        }
+    }
     // Trailing blanks, and a line with nothing in it, get the closing mark.
     if (text.empty() || text.back() == ' ') out.push_back('~');
 }

@@ -84,6 +84,8 @@ ExportResult ExportStore(const std::string& outPath, ExportFormat format, const 
     auto drain = [&](bool all) {
         if (ok && (all || buffer.size() >= kWritePiece)) {
             ok = buffer.empty() || out->Write(buffer.data(), buffer.size());
+            // The medium takes each piece while the next is made, so the final sync has little left.
+            if (ok && !all) out->StartWriteback();
             buffer.clear();
         }
     };

@@ -18,10 +18,7 @@ namespace {
 constexpr std::size_t kPieceBytes = 1 << 20;
 constexpr std::size_t kAllBuffersBytes = 8 << 20;
 
-struct Key {
-    std::uint64_t a, b;
-    bool operator==(const Key&) const = default;
-};
+using Key = RecipeKey;
 struct KeyHash {
     std::size_t operator()(const Key& k) const { return static_cast<std::size_t>(k.a ^ (k.b * 0x9E3779B97F4A7C15ull)); }
 };
@@ -55,12 +52,15 @@ Key KeyOf(std::string_view title, std::string_view ingredients, std::string_view
 
 }  // namespace
 
+RecipeKey KeyOfRecipe(const MappedRecipe& m) { return KeyOf(m.title, m.ingredients, m.directions); }
+
 struct StoreImport::Pending {
     std::string name;
     CategoryNode* node = nullptr;  // the category in CategoryList (new ones get theirs at commit)
     CategoryRec rec{};             // its record (names of the files)
     bool created = false;
     bool filesMade = false;
+    bool indexStaged = false;  // a new category's index file holds its records, not yet synced
     std::vector<RecipeRec> existing;
     std::vector<RecipeRec> added;
     std::unordered_set<Key, KeyHash> seen;
@@ -73,10 +73,9 @@ StoreImport::StoreImport(bool keepDuplicates, bool dryRun) : keepDuplicates_(kee
 StoreImport::~StoreImport() = default;
 
 CategoryTally& StoreImport::TallyOf(const std::string& name) {
-    for (CategoryTally& t : tallies_)
-        if (t.name == name) return t;
-    tallies_.push_back({name});
-    return tallies_.back();
+    const auto [at, added] = tallyAt_.try_emplace(name, tallies_.size());
+    if (added) tallies_.push_back({name});
+    return tallies_[at->second];
 }
 
 std::vector<CategoryTally> StoreImport::Tallies() const { return tallies_; }
@@ -128,8 +127,7 @@ bool StoreImport::Load(Pending& p) {
 }
 
 StoreImport::Pending* StoreImport::Target(const std::string& name, std::string& reason) {
-    for (auto& p : pending_)
-        if (p->name == name) return p.get();
+    if (const auto at = pendingAt_.find(name); at != pendingAt_.end()) return pending_[at->second].get();
     auto p = std::make_unique<Pending>();
     p->name = name;
     for (CategoryNode* n = Store().CategoryList; n; n = n->Next)
@@ -155,6 +153,7 @@ StoreImport::Pending* StoreImport::Target(const std::string& name, std::string& 
         p->created = true;
         SetField(p->rec.Name, name);
     }
+    pendingAt_.emplace(name, pending_.size());
     pending_.push_back(std::move(p));
     return pending_.back().get();
 }
@@ -166,6 +165,8 @@ bool StoreImport::Flush(Pending& p, bool sync) {
     auto file = path.empty() ? nullptr : StoreFile::Open(path, OpenMode::Update);
     bool ok = file && file->SeekEnd() && (p.buffer.empty() || file->Write(p.buffer.data(), p.buffer.size())) &&
               (!sync || file->Sync());
+    // The medium takes the texts while the rest of the input is read, so the sync at commit is short.
+    if (ok && !sync) file->StartWriteback();
     ok = file && file->Close() && ok;
     p.buffer.clear();
     p.buffer.shrink_to_fit();
@@ -174,6 +175,10 @@ bool StoreImport::Flush(Pending& p, bool sync) {
 }
 
 AddResult StoreImport::Add(const MappedRecipe& m, std::string& reason) {
+    return Add(m, keepDuplicates_ ? RecipeKey{} : KeyOfRecipe(m), reason);
+}
+
+AddResult StoreImport::Add(const MappedRecipe& m, const RecipeKey& key, std::string& reason) {
     if (stopped_) {
         reason = error_;
         return AddResult::Stopped;
@@ -195,7 +200,6 @@ AddResult StoreImport::Add(const MappedRecipe& m, std::string& reason) {
     if (p->nextOffset + block > UINT32_MAX) return reject("the data file of category " + m.category + " is full");
 
     if (!keepDuplicates_) {
-        const Key key = KeyOf(m.title, m.ingredients, m.directions);
         if (p->seen.count(key)) {
             ++tally.duplicates;
             return AddResult::Duplicate;
@@ -206,8 +210,15 @@ AddResult StoreImport::Add(const MappedRecipe& m, std::string& reason) {
         char indexFile[kFileNameFieldSize] = {};
         MakeIndexFileName(p->name.c_str(), indexFile);
         const std::string dataFile = indexFile[0] ? DataFileNameFor(indexFile) : std::string();
-        if (indexFile[0] == '\0' || !WriteWholeFile(DataDirPath(indexFile), nullptr, 0) ||
-            !WriteWholeFile(DataDirPath(dataFile), nullptr, 0)) {
+        // Made empty and not synced: nothing names them before commit, which syncs both.
+        auto createEmpty = [](const std::string& path) {
+            auto file = StoreFile::Open(path, OpenMode::Create);
+            if (!file) return false;
+            if (file->Close()) return true;
+            RemoveFile(path);
+            return false;
+        };
+        if (indexFile[0] == '\0' || !createEmpty(DataDirPath(indexFile)) || !createEmpty(DataDirPath(dataFile))) {
             if (indexFile[0]) RemoveFile(DataDirPath(indexFile));
             error_ = "cannot create the files of category " + p->name;
             stopped_ = true;
@@ -248,16 +259,45 @@ AddResult StoreImport::Add(const MappedRecipe& m, std::string& reason) {
     return AddResult::Imported;
 }
 
+namespace {
+
+// The new recipes go where the sorted list puts them: behind every title that compares less or
+// equal, in the order they came.
+std::vector<RecipeRec> SortedByTitle(std::vector<RecipeRec> added) {
+    std::stable_sort(added.begin(), added.end(), [](const RecipeRec& a, const RecipeRec& b) {
+        return CompareFolded(a.Title, b.Title) < 0;
+    });
+    return added;
+}
+
+}  // namespace
+
+// Writes out what a category still holds in memory and sets the medium to work on it, and a new
+// category's index file beside it, none of it synced yet: the syncs of CommitOne then find their
+// writes done, and one journal commit of the file system serves many of them.
+bool StoreImport::Stage(Pending& p) {
+    if (p.added.empty()) return true;
+    if (!Flush(p, false)) return false;
+    if (p.node) return true;
+    const std::vector<RecipeRec> sorted = SortedByTitle(p.added);
+    const std::string path = StorePath(FieldText(p.rec.IndexFile));
+    auto file = path.empty() ? nullptr : StoreFile::Open(path, OpenMode::Create);
+    bool ok = file && file->Write(sorted.data(), sorted.size() * sizeof(RecipeRec));
+    if (ok) file->StartWriteback();
+    ok = file && file->Close() && ok;
+    if (!ok) {
+        error_ = "cannot write the recipe index of category " + p.name;
+        return false;
+    }
+    p.indexStaged = true;
+    return true;
+}
+
 bool StoreImport::CommitOne(Pending& p) {
     if (p.added.empty()) return true;
     if (!Flush(p, true)) return false;
 
-    // The new recipes go where the sorted list puts them: behind every title that compares less or
-    // equal, in the order they came.
-    std::vector<RecipeRec> added = p.added;
-    std::stable_sort(added.begin(), added.end(), [](const RecipeRec& a, const RecipeRec& b) {
-        return CompareFolded(a.Title, b.Title) < 0;
-    });
+    const std::vector<RecipeRec> added = SortedByTitle(p.added);
     std::vector<RecipeRec> merged;
     merged.reserve(p.existing.size() + added.size());
     std::merge(p.existing.begin(), p.existing.end(), added.begin(), added.end(), std::back_inserter(merged),
@@ -299,7 +339,14 @@ bool StoreImport::CommitOne(Pending& p) {
         std::vector<char> bytes(merged.size() * sizeof(RecipeRec));
         if (!merged.empty()) std::memcpy(bytes.data(), merged.data(), bytes.size());
         const std::string path = StorePath(FieldText(node->Rec.IndexFile));
-        indexWritten = !path.empty() && WriteWholeFile(path, bytes.data(), bytes.size());
+        if (p.indexStaged) {
+            // Stage wrote these very records; they only need to reach the medium.
+            auto file = path.empty() ? nullptr : StoreFile::Open(path, OpenMode::Update);
+            indexWritten = file && file->Sync();
+            indexWritten = file && file->Close() && indexWritten;
+        } else {
+            indexWritten = !path.empty() && WriteWholeFile(path, bytes.data(), bytes.size());
+        }
     } else {
         indexWritten = WriteRecipeIndexNow();
     }
@@ -331,11 +378,19 @@ bool StoreImport::Commit() {
     // once its index is in place. "category.idx" is written once at the end: it brings in the new
     // categories (whose files are complete by then) and the counts of the others.
     bool ok = true;
-    for (auto& p : pending_) {
-        if (!CommitOne(*p)) {
+    std::size_t staged = 0;
+    while (staged < pending_.size() && Stage(*pending_[staged])) ++staged;
+    // The categories before one that could not be staged still go in whole.
+    const std::string stageError = staged < pending_.size() ? error_ : std::string();
+    for (std::size_t i = 0; i < staged; ++i) {
+        if (!CommitOne(*pending_[i])) {
             ok = false;
             break;
         }
+    }
+    if (ok && staged < pending_.size()) {
+        ok = false;
+        error_ = stageError;
     }
     if (!Store().CategoriesChanged) {
         stopped_ = !ok;

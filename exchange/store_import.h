@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "exchange/store_mapping.h"
@@ -26,6 +27,14 @@ struct CategoryTally {
 
 enum class AddResult { Imported, Duplicate, Rejected, Stopped };
 
+// What the duplicate test compares: 128 bits of hash over title, ingredients and directions.
+struct RecipeKey {
+    std::uint64_t a, b;
+    bool operator==(const RecipeKey&) const = default;
+};
+// Costs a pass over the texts, so it may be made beside the reading, away from the store's side.
+RecipeKey KeyOfRecipe(const MappedRecipe& recipe);
+
 class StoreImport {
 public:
     // The store must be open (LoadCategoryIndex). `dryRun`: everything but writing.
@@ -38,6 +47,8 @@ public:
     // not fit its category, it is rejected with `reason`. Stopped: a file could not be written
     // (Error() says which); nothing more may be added and nothing is committed.
     AddResult Add(const MappedRecipe& recipe, std::string& reason);
+    // The same, with the recipe's KeyOfRecipe made already.
+    AddResult Add(const MappedRecipe& recipe, const RecipeKey& key, std::string& reason);
     // Puts the categories in place one after the other; false, with Error(), at the first that
     // could not be (the ones before it are complete, it and the ones after it as they were).
     bool Commit();
@@ -55,6 +66,7 @@ private:
     CategoryTally& TallyOf(const std::string& name);
     bool Load(Pending& p);
     bool Flush(Pending& p, bool sync);
+    bool Stage(Pending& p);
     bool CommitOne(Pending& p);
 
     bool keepDuplicates_;
@@ -65,6 +77,8 @@ private:
     std::string error_;
     std::vector<std::unique_ptr<Pending>> pending_;
     std::vector<CategoryTally> tallies_;
+    // Where each name is in pending_ and tallies_: looked up once per recipe.
+    std::unordered_map<std::string, std::size_t> pendingAt_, tallyAt_;
 };
 
 } // namespace exchange

@@ -10,29 +10,41 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kMaxTitle = kNameFieldSize - 1;
 
-std::string DirectionsText(const SourceRecipe& s, std::size_t firstExtraCategory) {
-    std::string lines;
-    if (s.categories.size() > firstExtraCategory) {
-        lines += "Categories: ";
-        for (std::size_t i = 0; i < s.categories.size(); ++i) {
-            if (i > 0) lines += ", ";
-            lines += s.categories[i];
-        }
-        lines += '\n';
-    }
-    for (const auto& [label, value] : s.extras) lines += label + ": " + value + '\n';
-    if (!lines.empty() && !s.directions.empty()) lines += '\n';
-    lines += s.directions;
+// The directions with the lines kept from the head before them, as Windows-1252 with CR LF, made in
+// one pass: each UTF-8 line is turned into the code page as it is appended. A line feed of the
+// UTF-8 text is never part of a longer character, so the lines are the same either way.
+std::string DirectionsText(const SourceRecipe& s, std::size_t firstExtraCategory, std::size_t& replaced) {
     std::string out;
-    out.reserve(lines.size() + lines.size() / 16);
-    std::string_view rest = lines;
-    for (;;) {
-        const std::size_t at = rest.find('\n');
-        out.append(rest.substr(0, at));
-        if (at == std::string_view::npos) break;
+    out.reserve(s.directions.size() + s.directions.size() / 16 + 64);
+    auto lines = [&](std::string_view text) {
+        for (;;) {
+            const std::size_t at = text.find('\n');
+            AppendAsWindows1252(out, text.substr(0, at), &replaced);
+            if (at == std::string_view::npos) break;
+            out += kLineEnd;
+            text.remove_prefix(at + 1);
+        }
+    };
+    bool head = false;
+    if (s.categories.size() > firstExtraCategory) {
+        std::string line = "Categories: ";
+        for (std::size_t i = 0; i < s.categories.size(); ++i) {
+            if (i > 0) line += ", ";
+            line += s.categories[i];
+        }
+        lines(line);
         out += kLineEnd;
-        rest.remove_prefix(at + 1);
+        head = true;
     }
+    for (const auto& [label, value] : s.extras) {
+        lines(label);
+        out += ": ";
+        lines(value);
+        out += kLineEnd;
+        head = true;
+    }
+    if (head && !s.directions.empty()) out += kLineEnd;
+    lines(s.directions);
     return out;
 }
 
@@ -50,13 +62,14 @@ MappedRecipe MapRecipe(const SourceRecipe& source, const std::optional<std::stri
         return m;
     }
     m.title = Utf8ToWindows1252(source.title, &replaced);
-    std::string ingredients;
+    std::size_t size = 0;
+    for (const std::string& line : source.ingredients) size += line.size() + kLineEnd.size();
+    m.ingredients.reserve(size);
     for (std::size_t i = 0; i < source.ingredients.size(); ++i) {
-        if (i > 0) ingredients += kLineEnd;
-        ingredients += source.ingredients[i];
+        if (i > 0) m.ingredients += kLineEnd;
+        AppendAsWindows1252(m.ingredients, source.ingredients[i], &replaced);
     }
-    m.ingredients = Utf8ToWindows1252(ingredients, &replaced);
-    m.directions = Utf8ToWindows1252(DirectionsText(source, sourceCategory ? 1 : 0), &replaced);
+    m.directions = DirectionsText(source, sourceCategory ? 1 : 0, replaced);
     m.replaced = replaced;
 
     if (m.category.empty()) m.problem = "empty category name";

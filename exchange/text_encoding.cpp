@@ -380,6 +380,11 @@ std::string DecodeText(std::string_view bytes, Encoding from) {
 std::string Utf8ToWindows1252(std::string_view utf8, std::size_t* replaced) {
     std::string out;
     out.reserve(utf8.size());
+    AppendAsWindows1252(out, utf8, replaced);
+    return out;
+}
+
+void AppendAsWindows1252(std::string& out, std::string_view utf8, std::size_t* replaced) {
     std::size_t count = 0;
     const auto& reverse = ReverseWindows1252();
     for (std::size_t i = 0; i < utf8.size();) {
@@ -414,7 +419,6 @@ std::string Utf8ToWindows1252(std::string_view utf8, std::size_t* replaced) {
         }
     }
     if (replaced) *replaced += count;
-    return out;
 }
 
 } // namespace exchange

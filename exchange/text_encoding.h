@@ -47,6 +47,8 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 // A malformed byte counts as replaced and becomes "?". U+E00A and U+E00D carry a line-feed or
 // carriage-return byte that is part of a line's text, not a line end (see the Meal-Master reader).
 std::string Utf8ToWindows1252(std::string_view utf8, std::size_t* replaced = nullptr);
+// The same, appended to `out`.
+void AppendAsWindows1252(std::string& out, std::string_view utf8, std::size_t* replaced = nullptr);
 
 // Whether the bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view bytes);

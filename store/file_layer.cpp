@@ -339,6 +339,10 @@ bool StoreFile::Sync() {
     return true;
 }
 
+void StoreFile::StartWriteback() {
+    if (fd_ >= 0 && !failed_) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 bool StoreFile::Close() {
     bool ok = !failed_;
     if (!Allow(Op::Close)) ok = false;

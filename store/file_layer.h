@@ -39,6 +39,10 @@ public:
     std::int64_t Size();
     // Hands the data to the system and waits until it is on the medium.
     bool Sync();
+    // Starts putting what was written so far on the medium without waiting for it, so that a later
+    // Sync has little left to wait for. Only a hint: it promises nothing, so it is not counted as an
+    // operation and cannot fail.
+    void StartWriteback();
     // Closing reports whether everything written got out.
     bool Close();
     bool Failed() const { return failed_; }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A store exported as Meal-Master and imported into an empty store with the default "auto" comes
 // back byte for byte, whatever its texts hold.
+#include <cstdio>
+
 #include "exchange/mealmaster.h"
 #include "exchange/store_export.h"
 #include "tests/exchange/import_support.h"
@@ -89,6 +91,41 @@ TEST(MealMasterWriter, OtherReadersSeeAnOrdinaryRecipe) {
     EXPECT_EQ(recipes[0].categories, std::vector<std::string>{"Soups"});
     EXPECT_EQ(recipes[0].ingredients, (std::vector<std::string>{"2 leeks", "~2D1 potato"}));
     EXPECT_EQ(recipes[0].directions, "Sweat.");
+}
+
+// The writer passes over plain text eight bytes at a time: each byte, at each place in a line and
+// beside others to escape, still comes out escaped exactly when it must.
+TEST(MealMasterWriter, EscapesEachByteWhereverItStandsInTheLine) {
+    auto expected = [](std::string_view text, bool category) {
+        std::string out;
+        for (char c : text) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b < 0x20 || b == 0x7F || b == '~' || (category && b == ',')) {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "~%02X", b);
+                out += hex;
+            } else {
+                out += c;
+            }
+        }
+        if (text.back() == ' ') out += '~';  // the closing mark after a trailing blank
+        return out;
+    };
+    for (int b = 1; b < 256; ++b) {
+        for (std::size_t at = 0; at < 19; ++at) {
+            for (const bool pair : {false, true}) {
+                std::string text(19, 'a');
+                text[at] = static_cast<char>(b);
+                if (pair) text[(at + 9) % 19] = '~';
+                std::string out;
+                exchange::AppendMealMasterRecipe(out, text, {text, "x", "y"});
+                const std::string title = "      Title: " + expected(text, false) + "\r\n";
+                const std::string categories = " Categories: " + expected(text, true) + "\r\n";
+                EXPECT_NE(out.find(title), std::string::npos) << "byte " << b << " at " << at << " in " << out;
+                EXPECT_NE(out.find(categories), std::string::npos) << "byte " << b << " at " << at << " in " << out;
+            }
+        }
+    }
 }
 
 }  // namespace
