@@ -40,6 +40,9 @@ std::vector<char> IndexBytes(std::size_t limit) {
     return bytes;
 }
 
+// How much of a compaction's copy is written before it is sent on to the medium.
+constexpr std::uint64_t kWritebackPiece = 8 << 20;
+
 struct NewBlock {
     const char* ingredients;
     std::uint16_t ingredientsLen;
@@ -82,11 +85,17 @@ bool Compact(const RecipeNode* skip, const NewBlock* extra, const RecipeNode* ex
     std::uint64_t written = 0;
     std::uint64_t runStart = 0, runLength = 0;
     auto flushRun = [&] {
-        if (runLength == 0) return true;
-        const auto wanted = static_cast<std::size_t>(runLength);
-        runLength = 0;
-        // Fewer bytes than the size promised: the old file changed under us.
-        return out->CopyFrom(*in, runStart, wanted) == wanted && !out->Failed();
+        while (runLength > 0) {
+            // In pieces, each sent on its way to the medium at once, so that the sync before the rename
+            // waits for the last piece only instead of the whole file.
+            const auto wanted = static_cast<std::size_t>(std::min(runLength, kWritebackPiece));
+            // Fewer bytes than the size promised: the old file changed under us.
+            if (out->CopyFrom(*in, runStart, wanted) != wanted || out->Failed()) return false;
+            out->StartWriteback();
+            runStart += wanted;
+            runLength -= wanted;
+        }
+        return true;
     };
     for (RecipeNode* n = Store().RecipeList; n; n = n->Next) {
         if (n == skip) continue;
@@ -123,13 +132,25 @@ bool Compact(const RecipeNode* skip, const NewBlock* extra, const RecipeNode* ex
         rec.DirectionsLen = extra->directionsLen;
         records.insert(records.begin() + extraPosition, rec);
     }
-    if (!out->Sync() || !out->Close()) return fail();
+    out->StartWriteback();
     in.reset();
 
+    // The pending index is written while the data file goes to the medium, and synced after it: a
+    // pending index that outlives a power cut always finds the new data file beside it (recovery then
+    // rolls back), and one sync of each file is all the rename needs before it.
     std::vector<char> indexBytes;
     indexBytes.reserve(records.size() * kRecipeRecBytes);
     for (const RecipeRec& rec : records) AppendRecord(indexBytes, rec);
-    if (!WriteWholeFile(pendingPath, indexBytes.data(), indexBytes.size())) return fail();
+    auto pending = StoreFile::Open(pendingPath, OpenMode::Create);
+    if (!pending) return fail();
+    bool ok = indexBytes.empty() || pending->Write(indexBytes.data(), indexBytes.size());
+    if (ok) pending->StartWriteback();
+    ok = ok && out->Sync();
+    ok = out->Close() && ok;
+    ok = ok && pending->Sync();
+    ok = pending->Close() && ok;
+    pending.reset();
+    if (!ok) return fail();
 
     // From the data file's rename on, the change stands: recovery rolls the pending index forward.
     if (!RenameFile(tempPath, dataPath)) return fail();
