@@ -151,7 +151,6 @@ int ContainsText(const char* text, const char* pattern) {
 }
 
 int CopyDataFile(const char* from, const char* to) {
-    std::vector<char> buffer(kCopyBufferSize);
     auto in = StoreFile::Open(from, OpenMode::Read);
     if (!in) return 1;
     // Creating the target would empty the source when both name the same file.
@@ -160,12 +159,20 @@ int CopyDataFile(const char* from, const char* to) {
     if (!out) return 1;
     std::int64_t remaining = in->Size();
     bool ok = remaining >= 0;
+    std::uint64_t at = 0, sinceWriteback = 0;
     while (ok && remaining > 0) {
         std::size_t piece = remaining >= static_cast<std::int64_t>(kCopyBufferSize)
                                 ? kCopyBufferSize
                                 : static_cast<std::size_t>(remaining);
-        ok = in->Read(buffer.data(), piece) == piece && out->Write(buffer.data(), piece);
+        // Inside the system where it can; a source that got shorter fails the copy.
+        ok = out->CopyFrom(*in, at, piece) == piece && !out->Failed();
+        at += piece;
         remaining -= static_cast<std::int64_t>(piece);
+        sinceWriteback += piece;
+        if (ok && sinceWriteback >= kWritebackPiece) {
+            out->StartWriteback();
+            sinceWriteback = 0;
+        }
     }
     ok = ok && out->Sync();
     ok = out->Close() && ok;

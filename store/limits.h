@@ -15,4 +15,7 @@ inline constexpr std::uint32_t kMaxCategories = 65535;           // CategoryCoun
 // One fixed piece per read and write: no memory in proportion to the file, and few enough calls that a
 // copy runs at the speed of the disk.
 inline constexpr std::size_t kCopyBufferSize = 256 * 1024;
+// How much a copy writes before it sends what it wrote on to the medium, so that its closing sync waits
+// for the last piece only.
+inline constexpr std::size_t kWritebackPiece = 8 << 20;
 inline constexpr std::size_t kMaxStemLength = 8;                 // DOS base name

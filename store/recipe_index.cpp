@@ -10,6 +10,7 @@
 
 #include "store/atomic_write.h"
 #include "store/file_layer.h"
+#include "store/limits.h"
 #include "store/node_list.h"
 #include "store/record_bytes.h"
 #include "store/recovery.h"
@@ -39,9 +40,6 @@ std::vector<char> IndexBytes(std::size_t limit) {
         AppendRecord(bytes, n->Rec);
     return bytes;
 }
-
-// How much of a compaction's copy is written before it is sent on to the medium.
-constexpr std::uint64_t kWritebackPiece = 8 << 20;
 
 struct NewBlock {
     const char* ingredients;
@@ -88,7 +86,7 @@ bool Compact(const RecipeNode* skip, const NewBlock* extra, const RecipeNode* ex
         while (runLength > 0) {
             // In pieces, each sent on its way to the medium at once, so that the sync before the rename
             // waits for the last piece only instead of the whole file.
-            const auto wanted = static_cast<std::size_t>(std::min(runLength, kWritebackPiece));
+            const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(runLength, kWritebackPiece));
             // Fewer bytes than the size promised: the old file changed under us.
             if (out->CopyFrom(*in, runStart, wanted) != wanted || out->Failed()) return false;
             out->StartWriteback();

@@ -54,7 +54,9 @@ bool PrepareExportIndex(TWindow* owner, const std::string& dir, const std::strin
         }
         return true;
     }
-    if (!index.Write(path)) {
+    // No rename and no directory sync: until the first record's write makes the directory durable, a
+    // crash leaves the directory as it was or with an empty index, both an export without categories.
+    if (!index.Create(path)) {
         ShowTransferError(owner, kCannotCreateExportIndex, path, errno);
         return false;
     }

@@ -44,3 +44,7 @@ void CountedIndex::SetCount(std::size_t count) {
 bool CountedIndex::Write(const std::string& path) const {
     return ReplaceFileAtomically(path, WithExtension(path, kPlainWriteExtension), bytes_.data(), bytes_.size());
 }
+
+bool CountedIndex::Create(const std::string& path) const {
+    return WriteWholeFile(path, bytes_.data(), bytes_.size());
+}

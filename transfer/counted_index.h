@@ -46,6 +46,9 @@ public:
 
     // Replaces the file at path with the count and the records held.
     bool Write(const std::string& path) const;
+    // Makes the file at path, which does not exist yet, with the count and the records held, written
+    // in place and synced: with no earlier file to keep, a crash leaves it either whole or not there.
+    bool Create(const std::string& path) const;
 
     static constexpr std::size_t kCountSize = sizeof(std::uint16_t);
     static constexpr std::size_t kMaxRecords = 65535;
