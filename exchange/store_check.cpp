@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "store/record_bytes.h"
 #include "store/atomic_write.h"
 #include "store/store.h"
 
@@ -57,10 +58,10 @@ void CheckCategory(int k, const CategoryRec& rec, std::vector<std::string>& prob
     }
     const std::int64_t dataSize = FileSizeOf(StorePath(dataName));
     if (dataSize < 0) problems.push_back(label + ": data file " + dataName + " is missing");
-    if (indexSize % static_cast<std::int64_t>(sizeof(RecipeRec)) != 0)
+    if (indexSize % static_cast<std::int64_t>(kRecipeRecBytes) != 0)
         problems.push_back(label + ": index file " + indexName + " ends in a partial record (" +
                            std::to_string(indexSize) + " bytes)");
-    const std::int64_t records = indexSize / static_cast<std::int64_t>(sizeof(RecipeRec));
+    const std::int64_t records = indexSize / static_cast<std::int64_t>(kRecipeRecBytes);
     if (records != rec.RecipeCount)
         problems.push_back(label + ": count " + std::to_string(rec.RecipeCount) + " but " + indexName + " holds " +
                            std::to_string(records) + " records");
@@ -71,10 +72,12 @@ void CheckCategory(int k, const CategoryRec& rec, std::vector<std::string>& prob
     }
     for (std::int64_t i = 0; i < records; ++i) {
         RecipeRec r;
-        if (file->Read(&r, sizeof r) != sizeof r) {
+        char raw[kRecipeRecBytes];
+        if (file->Read(raw, sizeof raw) != sizeof raw) {
             problems.push_back(label + ": index file " + indexName + " cannot be read");
             return;
         }
+        DecodeRecord(raw, r);
         const std::string where = label + ", recipe " + std::to_string(i + 1);
         if (!Terminated(r.Title)) problems.push_back(where + ": title has no terminator");
         else if (r.Title[0] == '\0') problems.push_back(where + ": empty title");
@@ -115,16 +118,15 @@ std::vector<std::string> CheckStore(const std::string& dataDir) {
                            std::to_string(bytes.size()) + " bytes)");
         return problems;
     }
-    std::uint16_t count = 0;
-    std::memcpy(&count, bytes.data(), 2);
-    const std::size_t expected = 2 + std::size_t{count} * sizeof(CategoryRec);
+    const std::uint16_t count = ReadLittleEndian16(bytes.data());
+    const std::size_t expected = kCountBytes + std::size_t{count} * kCategoryRecBytes;
     if (bytes.size() != expected)
         problems.push_back(std::string(kCategoryIndexName) + " holds " + std::to_string(bytes.size()) +
                            " bytes; its count " + std::to_string(count) + " needs " + std::to_string(expected));
     std::map<std::string, int> owners;
-    for (std::size_t k = 0; k < count && 2 + (k + 1) * sizeof(CategoryRec) <= bytes.size(); ++k) {
+    for (std::size_t k = 0; k < count && kCountBytes + (k + 1) * kCategoryRecBytes <= bytes.size(); ++k) {
         CategoryRec rec;
-        std::memcpy(&rec, bytes.data() + 2 + k * sizeof(CategoryRec), sizeof rec);
+        DecodeRecord(bytes.data() + kCountBytes + k * kCategoryRecBytes, rec);
         CheckCategory(static_cast<int>(k), rec, problems);
         if (Terminated(rec.IndexFile)) {
             const std::string stem = Folded(WithExtension(FieldText(rec.IndexFile), ""));

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "exchange/json_writer.h"
+#include "store/record_bytes.h"
 #include "store/store.h"
 
 namespace exchange {
@@ -33,7 +34,7 @@ bool ForEachRecipe(const CategoryRec& category, const std::function<void(const S
     const std::string dataPath = StorePath(FieldText(category.DataFile));
     if (indexPath.empty() || dataPath.empty()) return false;
     std::string index, data;
-    if (!ReadWhole(indexPath, index, std::size_t{category.RecipeCount} * sizeof(RecipeRec))) return false;
+    if (!ReadWhole(indexPath, index, std::size_t{category.RecipeCount} * kRecipeRecBytes)) return false;
     if (!ReadWhole(dataPath, data, SIZE_MAX)) return false;
     const std::string_view all(data);
     auto piece = [&](std::uint64_t at, std::size_t n, std::size_t cap) {
@@ -41,9 +42,9 @@ bool ForEachRecipe(const CategoryRec& category, const std::function<void(const S
         std::string_view s = all.substr(static_cast<std::size_t>(at), std::min(n, cap));
         return s.substr(0, std::min(s.find('\0'), s.size()));
     };
-    for (std::size_t i = 0; i + sizeof(RecipeRec) <= index.size(); i += sizeof(RecipeRec)) {
+    for (std::size_t i = 0; i + kRecipeRecBytes <= index.size(); i += kRecipeRecBytes) {
         RecipeRec r;
-        std::memcpy(&r, index.data() + i, sizeof r);
+        DecodeRecord(index.data() + i, r);
         TerminateField(r.Title);
         const std::string title = FieldText(r.Title);
         recipe({title, piece(r.TextOffset, r.IngredientsLen, kMaxIngredientsLen),
@@ -128,13 +129,12 @@ bool OpenStoreReadOnly(const std::string& dataDir) {
     ResetStore(dataDir);
     std::string bytes;
     if (!ReadWhole(DataDirPath(kCategoryIndexName), bytes, SIZE_MAX) || bytes.size() < 2) return false;
-    std::uint16_t count = 0;
-    std::memcpy(&count, bytes.data(), 2);
+    const std::uint16_t count = ReadLittleEndian16(bytes.data());
     StoreState& s = Store();
-    for (std::size_t k = 0; k < count && 2 + (k + 1) * sizeof(CategoryRec) <= bytes.size(); ++k) {
+    for (std::size_t k = 0; k < count && kCountBytes + (k + 1) * kCategoryRecBytes <= bytes.size(); ++k) {
         CategoryNode* n = AppendCategory();
         if (!n) return false;
-        std::memcpy(&n->Rec, bytes.data() + 2 + k * sizeof(CategoryRec), sizeof(CategoryRec));
+        DecodeRecord(bytes.data() + kCountBytes + k * kCategoryRecBytes, n->Rec);
         TerminateField(n->Rec.Name);
         TerminateField(n->Rec.IndexFile);
         TerminateField(n->Rec.DataFile);

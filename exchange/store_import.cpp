@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "exchange/store_order.h"
+#include "store/record_bytes.h"
 #include "store/atomic_write.h"
 #include "store/store.h"
 
@@ -91,11 +92,13 @@ bool StoreImport::Load(Pending& p) {
     if (!index) return false;
     const std::int64_t indexSize = index->Size();
     if (indexSize < 0) return false;
-    std::size_t records = std::min<std::size_t>(static_cast<std::size_t>(indexSize) / sizeof(RecipeRec), p.rec.RecipeCount);
-    p.existing.resize(records);
-    const std::size_t got = records ? index->Read(p.existing.data(), records * sizeof(RecipeRec)) : 0;
-    if (index->Failed() || got != records * sizeof(RecipeRec)) return false;
+    std::size_t records = std::min<std::size_t>(static_cast<std::size_t>(indexSize) / kRecipeRecBytes, p.rec.RecipeCount);
+    std::vector<char> raw(records * kRecipeRecBytes);
+    const std::size_t got = records ? index->Read(raw.data(), raw.size()) : 0;
+    if (index->Failed() || got != raw.size()) return false;
     index->Close();
+    p.existing.resize(records);
+    for (std::size_t i = 0; i < records; ++i) DecodeRecord(raw.data() + i * kRecipeRecBytes, p.existing[i]);
     for (RecipeRec& r : p.existing) TerminateField(r.Title);
 
     auto data = StoreFile::Open(dataPath, OpenMode::Read);
@@ -261,6 +264,13 @@ AddResult StoreImport::Add(const MappedRecipe& m, const RecipeKey& key, std::str
 
 namespace {
 
+// A recipe index file's bytes.
+std::vector<char> IndexBytes(const std::vector<RecipeRec>& records) {
+    std::vector<char> bytes(records.size() * kRecipeRecBytes);
+    for (std::size_t i = 0; i < records.size(); ++i) EncodeRecord(records[i], bytes.data() + i * kRecipeRecBytes);
+    return bytes;
+}
+
 // The new recipes go where the sorted list puts them: behind every title that compares less or
 // equal, in the order they came.
 std::vector<RecipeRec> SortedByTitle(std::vector<RecipeRec> added) {
@@ -282,7 +292,8 @@ bool StoreImport::Stage(Pending& p) {
     const std::vector<RecipeRec> sorted = SortedByTitle(p.added);
     const std::string path = StorePath(FieldText(p.rec.IndexFile));
     auto file = path.empty() ? nullptr : StoreFile::Open(path, OpenMode::Create);
-    bool ok = file && file->Write(sorted.data(), sorted.size() * sizeof(RecipeRec));
+    const std::vector<char> bytes = IndexBytes(sorted);
+    bool ok = file && file->Write(bytes.data(), bytes.size());
     if (ok) file->StartWriteback();
     ok = file && file->Close() && ok;
     if (!ok) {
@@ -336,8 +347,7 @@ bool StoreImport::CommitOne(Pending& p) {
     // written in place: a crash leaves no temporary file that no category's recovery would clear.
     bool indexWritten = false;
     if (newPosition >= 0) {
-        std::vector<char> bytes(merged.size() * sizeof(RecipeRec));
-        if (!merged.empty()) std::memcpy(bytes.data(), merged.data(), bytes.size());
+        const std::vector<char> bytes = IndexBytes(merged);
         const std::string path = StorePath(FieldText(node->Rec.IndexFile));
         if (p.indexStaged) {
             // Stage wrote these very records; they only need to reach the medium.
