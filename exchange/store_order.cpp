@@ -40,7 +40,25 @@ constexpr char16_t kFoldedByte[256] = {
     0x00F0, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7,
     0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,
 };
-}  // namespace
+
+// The letter each character sorts with: the base letter of an accented one ("é" with "e"); other
+// characters, and letters of their own ("ß", "æ", "œ", "ø", "ƒ"), keep their folded code point.
+constexpr char16_t PrimaryOf(unsigned char b) {
+    switch (b) {
+    case 0x8A: case 0x9A: return u's';
+    case 0x8E: case 0x9E: return u'z';
+    case 0x9F: case 0xDD: case 0xFD: case 0xFF: return u'y';
+    case 0xC7: case 0xE7: return u'c';
+    case 0xD1: case 0xF1: return u'n';
+    default: break;
+    }
+    if ((b >= 0xC0 && b <= 0xC5) || (b >= 0xE0 && b <= 0xE5)) return u'a';
+    if ((b >= 0xC8 && b <= 0xCB) || (b >= 0xE8 && b <= 0xEB)) return u'e';
+    if ((b >= 0xCC && b <= 0xCF) || (b >= 0xEC && b <= 0xEF)) return u'i';
+    if ((b >= 0xD2 && b <= 0xD6) || (b >= 0xF2 && b <= 0xF6)) return u'o';
+    if ((b >= 0xD9 && b <= 0xDC) || (b >= 0xF9 && b <= 0xFC)) return u'u';
+    return kFoldedByte[b];
+}
 
 int CompareFolded(std::string_view a, std::string_view b) {
     const std::size_t common = std::min(a.size(), b.size());
@@ -51,6 +69,24 @@ int CompareFolded(std::string_view a, std::string_view b) {
         if (x != y) return x < y ? -1 : 1;
     }
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+int ComparePrimary(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (a[i] == b[i]) continue;
+        const char16_t x = PrimaryOf(static_cast<unsigned char>(a[i]));
+        const char16_t y = PrimaryOf(static_cast<unsigned char>(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+}  // namespace
+
+int CompareListOrder(std::string_view a, std::string_view b) {
+    const int letters = ComparePrimary(a, b);
+    return letters != 0 ? letters : CompareFolded(a, b);
 }
 
 } // namespace exchange
