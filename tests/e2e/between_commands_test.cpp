@@ -517,3 +517,47 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, DialogSignalTest,
                          DialogCaseName);
 
 }  // namespace
+
+namespace {
+
+// A category whose export name would match "recipe.idx" ignoring case: a later Save Recipe into the
+// same directory must not overwrite its saved copy.
+TEST_F(BetweenCommandsTest, ASavedCategoryNamedLikeTheRecipeExportSurvivesASaveRecipe) {
+    image_ = {{"Recipe box", {{"Pea Soup", "1 lb peas", "Simmer long."}}}};
+    WriteStoreFiles(data_, image_);
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+f", "s"}));
+    std::string save;
+    ASSERT_NO_FATAL_FAILURE(Await("Save Category", save));
+    ASSERT_TRUE(desktop_->Type(export_));
+    ASSERT_NO_FATAL_FAILURE(SelectAllAndOk(save, "SAVECAT_D", IDC_SAVECAT_SELECT_ALL));
+    ASSERT_NO_FATAL_FAILURE(Acknowledge("Information"));  // "Categories have been Saved"
+    ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+f", "r"}));
+    std::string destination;
+    ASSERT_NO_FATAL_FAILURE(Await("Save Recipe Destination", destination));
+    ASSERT_TRUE(desktop_->Type(export_));
+    ASSERT_TRUE(desktop_->Keys({"Return"}));
+    ASSERT_NO_FATAL_FAILURE(Acknowledge("Information"));  // "Recipe has been Saved"
+    ASSERT_NO_FATAL_FAILURE(ExitProgram());
+
+    // The copies are the category's own files, byte for byte, under names of their own.
+    const std::string stem = StemFor("Recipe box");
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(export_)) {
+        std::string name = entry.path().filename().string();
+        std::string folded = name;
+        for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (folded == "catgeory.idx" || folded == "category.idx" || folded == "recipe.idx" || folded == "recipe.rcp")
+            continue;
+        copies.push_back(name);
+    }
+    ASSERT_EQ(copies.size(), 2u) << "files: " << copies.size();
+    for (const std::string& copy : copies) {
+        const bool index = copy.size() > 4 && (copy.substr(copy.size() - 4) == ".idx" || copy.substr(copy.size() - 4) == ".IDX");
+        EXPECT_EQ(ReadFileBytes(export_ + copy), ReadFileBytes(data_ + "/" + stem + (index ? ".idx" : ".rcp"))) << copy;
+    }
+    EXPECT_TRUE(std::filesystem::exists(export_ + "recipe.idx"));
+    EXPECT_TRUE(std::filesystem::exists(export_ + "recipe.rcp"));
+}
+
+}  // namespace
