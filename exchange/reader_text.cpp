@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "exchange/reader_text.h"
+#include "store/name_spelling.h"
 
 namespace exchange::readtext {
 
@@ -118,13 +119,7 @@ std::string_view StripUtf8Bom(std::string_view bytes) {
     return bytes.substr(0, 3) == "\xEF\xBB\xBF" ? bytes.substr(3) : bytes;
 }
 
-char32_t Cp1252CodePoint(unsigned char byte) {
-    static constexpr char16_t kHigh[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    return byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : byte;
-}
+char32_t Cp1252CodePoint(unsigned char byte) { return Windows1252CodePoint(byte); }
 
 std::string Cp1252ToUtf8(std::string_view bytes) {
     std::string out;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "store/name_spelling.h"
+
 namespace exchange {
 namespace {
 
@@ -44,24 +46,15 @@ constexpr char32_t kCp850High[128] = {
     0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
     0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
 };
-constexpr char32_t kWindows1252High[128] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-    0x00A0, 0x00A1, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7,
-    0x00A8, 0x00A9, 0x00AA, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x00AF,
-    0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B4, 0x00B5, 0x00B6, 0x00B7,
-    0x00B8, 0x00B9, 0x00BA, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00BF,
-    0x00C0, 0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C6, 0x00C7,
-    0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x00CC, 0x00CD, 0x00CE, 0x00CF,
-    0x00D0, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00D7,
-    0x00D8, 0x00D9, 0x00DA, 0x00DB, 0x00DC, 0x00DD, 0x00DE, 0x00DF,
-    0x00E0, 0x00E1, 0x00E2, 0x00E3, 0x00E4, 0x00E5, 0x00E6, 0x00E7,
-    0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED, 0x00EE, 0x00EF,
-    0x00F0, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7,
-    0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,
-};
+// The upper half of Windows-1252, from the store's own table of the code page.
+const std::array<char32_t, 128>& Windows1252High() {
+    static const std::array<char32_t, 128> table = [] {
+        std::array<char32_t, 128> t{};
+        for (unsigned b = 0; b < 128; ++b) t[b] = Windows1252CodePoint(static_cast<unsigned char>(0x80 + b));
+        return t;
+    }();
+    return table;
+}
 // Base letters of U+0100..U+024F ("?" where there is none).
 constexpr std::string_view kLatinExtendedBase =
     "AaAaAaCcCcCcCcDd??EeEeEeEeEeGgGgGgGgHh??IiIiIiIiI???JjKk?LlLlLl?"
@@ -103,7 +96,7 @@ const char32_t* HighTable(Encoding e) {
     switch (e) {
     case Encoding::Cp437: return kCp437High;
     case Encoding::Cp850: return kCp850High;
-    default: return kWindows1252High;
+    default: return Windows1252High().data();
     }
 }
 
@@ -112,7 +105,7 @@ const std::array<std::uint8_t, 0x2200>& ReverseWindows1252() {
     static const std::array<std::uint8_t, 0x2200> table = [] {
         std::array<std::uint8_t, 0x2200> t{};
         for (unsigned b = 0; b < 0x80; ++b) t[b] = static_cast<std::uint8_t>(b);
-        for (unsigned b = 0; b < 128; ++b) t[kWindows1252High[b]] = static_cast<std::uint8_t>(0x80 + b);
+        for (unsigned b = 0; b < 128; ++b) t[Windows1252High()[b]] = static_cast<std::uint8_t>(0x80 + b);
         return t;
     }();
     return table;
@@ -359,7 +352,7 @@ std::string DecodeText(std::string_view bytes, Encoding from) {
             const std::size_t n = DecodeUtf8At(bytes, i, code);
             if (n == 0) {
                 const auto b = static_cast<unsigned char>(bytes[i]);
-                AppendUtf8(out, b < 0x80 ? char32_t{b} : kWindows1252High[b - 0x80]);
+                AppendUtf8(out, Windows1252CodePoint(b));
                 ++i;
                 continue;
             }

@@ -12,10 +12,6 @@ constexpr char16_t kHighControls[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-char32_t CodePointOf(unsigned char byte) {
-    if (byte >= 0x80 && byte <= 0x9f) return kHighControls[byte - 0x80];
-    return byte;
-}
 
 // The Windows-1252 byte of a code point; -1 when there is none.
 int ByteOf(char32_t cp) {
@@ -61,6 +57,11 @@ bool NextCodePoint(const std::string& s, std::size_t& i, char32_t& cp) {
 
 }  // namespace
 
+char32_t Windows1252CodePoint(unsigned char byte) {
+    if (byte >= 0x80 && byte <= 0x9f) return kHighControls[byte - 0x80];
+    return byte;
+}
+
 bool HasNonAscii(const std::string& name) {
     for (char c : name)
         if (static_cast<unsigned char>(c) >= 0x80) return true;
@@ -78,7 +79,7 @@ bool IsValidUtf8(const std::string& bytes) {
 std::string Utf8Spelling(const std::string& name) {
     std::string out;
     out.reserve(name.size() * 2);
-    for (char c : name) PutUtf8(out, CodePointOf(static_cast<unsigned char>(c)));
+    for (char c : name) PutUtf8(out, Windows1252CodePoint(static_cast<unsigned char>(c)));
     return out;
 }
 

@@ -5,6 +5,10 @@
 // copied through such a medium come back so.
 #include <string>
 
+// The Unicode code point of a Windows-1252 byte (the five bytes it leaves undefined as the control
+// characters of the same number).
+char32_t Windows1252CodePoint(unsigned char byte);
+
 // Whether the bytes are valid UTF-8 (ASCII is).
 bool IsValidUtf8(const std::string& bytes);
 // Whether a byte above 0x7f is in the name: only then do its two spellings differ.
