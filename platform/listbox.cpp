@@ -2,6 +2,7 @@
 #include "platform/listbox.h"
 
 #include <QAbstractListModel>
+#include <QFocusEvent>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QListView>
@@ -18,6 +19,7 @@
 #include <malloc.h>
 #endif
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -275,7 +277,7 @@ public:
         QStyle* style = widget ? widget->style() : nullptr;
         if (style)
             style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-        const DialogBaseUnits base = BaseUnitsOf(opt.font);
+        const DialogBaseUnits base = BaseUnits(opt.font);
         const QRect area = style ? style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget) : opt.rect;
         const QStringList columns = text.split(QLatin1Char('\t'));
         painter->save();
@@ -289,7 +291,9 @@ public:
                 x = NextStop(x, base);
             const QRect cell(area.left() + x, area.top(), std::max(0, area.width() - x), area.height());
             painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, columns[i]);
-            x += painter->fontMetrics().horizontalAdvance(columns[i]);
+            // Only a column with another after it needs its width: where the next one starts.
+            if (i + 1 < columns.size())
+                x += painter->fontMetrics().horizontalAdvance(columns[i]);
         }
         painter->restore();
     }
@@ -313,6 +317,18 @@ public:
     }
 
 private:
+    // The base units of the font the entries are drawn in, measured once per font rather than for
+    // every row painted (a measure of a whole alphabet each).
+    DialogBaseUnits BaseUnits(const QFont& font) const {
+        if (!MeasuredFont || !(font == *MeasuredFont)) {
+            MeasuredFont = font;
+            Measured = BaseUnitsOf(font);
+        }
+        return Measured;
+    }
+    mutable std::optional<QFont> MeasuredFont;
+    mutable DialogBaseUnits Measured{};
+
     int NextStop(int x, const DialogBaseUnits& base) const {
         auto px = [&](int dlu) { return dlu * base.X / kUnitsPerBaseX; };
         if (StopsDlu.size() > 1) {
@@ -341,6 +357,21 @@ public:
     }
 
 protected:
+    // The view repaints all its rows whenever it gains or loses the focus. When that comes only of its
+    // window becoming active or inactive (a dialog just shown gets the window system's focus after
+    // its first paint) and the palette is the same either way, only the current row looks different:
+    // its focus mark. Just that row is repainted.
+    void focusInEvent(QFocusEvent* event) override { ChangeFocus(event, [&] { QListView::focusInEvent(event); }); }
+    void focusOutEvent(QFocusEvent* event) override { ChangeFocus(event, [&] { QListView::focusOutEvent(event); }); }
+    bool event(QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::WindowActivate && type != QEvent::WindowDeactivate)
+            return QListView::event(event);
+        bool handled = false;
+        OnlyTheMark(true, [&] { handled = QListView::event(event); });
+        return handled;
+    }
+
     void mousePressEvent(QMouseEvent* event) override {
         ++Pressing;
         ChangedWhilePressing = false;
@@ -365,6 +396,25 @@ protected:
     }
 
 private:
+    template <class Base>
+    void ChangeFocus(QFocusEvent* event, const Base& base) {
+        OnlyTheMark(event->reason() == Qt::ActiveWindowFocusReason, base);
+    }
+    template <class Base>
+    void OnlyTheMark(bool activation, const Base& base) {
+        const bool onlyTheMark = activation && palette().isEqual(QPalette::Active, QPalette::Inactive);
+        QWidget* rows = viewport();
+        if (!onlyTheMark || rows->testAttribute(Qt::WA_UpdatesDisabled)) {
+            base();
+            return;
+        }
+        rows->setAttribute(Qt::WA_UpdatesDisabled, true);
+        base();
+        rows->setAttribute(Qt::WA_UpdatesDisabled, false);
+        if (currentIndex().isValid())
+            rows->update(visualRect(currentIndex()));
+    }
+
     int Pressing = 0;
     bool ChangedWhilePressing = false;
 };
@@ -570,17 +620,19 @@ int TListBox::SetSelIndex(int index) {
 
 bool TListBox::IsMultipleSel() const { return (Attr.Style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
 
-int TListBox::GetSelCount() const {
-    const QWidget* widget = GetWidget();
-    return widget ? static_cast<int>(ViewOf(widget)->selectionModel()->selectedRows().size()) : 0;
-}
+int TListBox::GetSelCount() const { return static_cast<int>(GetSelIndexes().size()); }
 
+// From the selection's ranges: asking the model row by row whether each is selected walks every range
+// for every row, which a list of some hundred entries chosen one by one makes slow.
 std::vector<int> TListBox::GetSelIndexes() const {
     std::vector<int> rows;
     if (const QWidget* widget = GetWidget())
-        for (const QModelIndex& index : ViewOf(widget)->selectionModel()->selectedRows())
-            rows.push_back(index.row());
+        for (const QItemSelectionRange& range : ViewOf(widget)->selectionModel()->selection())
+            if (range.isValid())
+                for (int row = range.top(); row <= range.bottom(); ++row)
+                    rows.push_back(row);
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 

@@ -2,12 +2,20 @@
 #include "search/recipe_scan.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "search/search_hit.h"
+#include "store/file_layer.h"
 #include "store/record_bytes.h"
 #include "store/store.h"
 
@@ -21,6 +29,14 @@ constexpr std::size_t kMinWindow = 16 * 1024;
 constexpr std::size_t kStartWindow = 64 * 1024;
 constexpr std::size_t kMaxWindow = 1024 * 1024;
 constexpr std::size_t kServedToGrow = 4;
+// At most this many threads read at once.
+constexpr std::size_t kMaxReaders = 8;
+
+// A recipe found by a reader: its place among its category's records and the record itself.
+struct RecipeMatch {
+    std::size_t Record;
+    RecipeRec Rec;
+};
 
 template <typename T>
 std::unique_ptr<T[]> TryAllocate(std::size_t n) {
@@ -109,92 +125,301 @@ bool AddHit(const CategoryRec& category, const RecipeRec& rec) {
     return true;
 }
 
-struct Scanner {
-    const char* Pattern;
-    std::size_t PatternLength;
-    ScanField Field;
-    const std::function<bool(std::uint64_t)>& AfterStep;
+// Whether a record's title contains the pattern, looked at in the record's bytes: the title is the
+// record's first field, a string of bytes without byte order.
+bool TitleMatches(const char* record, const char* pattern, std::size_t patternLength) {
+    return ContainsTextBytes(record, TextLength(record, kNameFieldSize), pattern, patternLength);
+}
+
+// A run of one category's records, read by one of the reading threads. The committing thread takes
+// what the reader published, in order, under the scan's lock.
+struct Piece {
+    const CategoryRec* Category = nullptr;
+    std::size_t First = 0;  // records [First, End) as RecipeCount counts them
+    std::size_t End = 0;
+    bool LastOfCategory = false;
+
+    // Published by the reader.
+    std::size_t Examined = 0;        // records from First examined
+    std::vector<RecipeMatch> Found;  // matches not yet taken by the committing thread
+    bool Done = false;
+    ScanResult Result = ScanResult::Finished;  // how the run ended, at record First + Examined
+};
+
+// What each reading thread reads with: a chunk of index records and, for the ingredients, a window
+// over the data file.
+struct ReadBuffers {
     std::unique_ptr<char[]> Records;  // kIndexChunkRecords records as the file holds them
     DataWindow Window;
-    std::uint64_t Done = 0;
+};
 
-    // Whether the recipe matches; false with *unreadable set when its text could not be had whole.
-    bool Matches(const RecipeRec& rec, bool* unreadable) {
-        if (Field == ScanField::Titles)
-            return ContainsTextBytes(rec.Title, TextLength(rec.Title, sizeof rec.Title), Pattern, PatternLength);
-        // Only the ingredients are searched, as far as the 2048-byte buffer holds them.
-        std::size_t got = 0;
-        const std::size_t length = std::min<std::size_t>(rec.IngredientsLen, kMaxIngredientsLen);
-        const char* text = Window.Fetch(rec.TextOffset, length, &got);
-        if (Window.Failed || got < length) {
-            *unreadable = true;
+class Scan {
+public:
+    Scan(const char* pattern, ScanField field) : Pattern(pattern), PatternLength(std::strlen(pattern)), Field(field) {}
+    ~Scan() { StopReaders(); }
+
+    // Cuts each category into pieces of at most kPieceRecords records.
+    bool Plan(const std::vector<const CategoryRec*>& categories) {
+        try {
+            for (const CategoryRec* category : categories) {
+                const std::size_t count = category->RecipeCount;
+                for (std::size_t first = 0;; first += kPieceRecords) {
+                    Piece piece;
+                    piece.Category = category;
+                    piece.First = first;
+                    piece.End = std::min(count, first + kPieceRecords);
+                    piece.LastOfCategory = piece.End == count;
+                    Pieces.push_back(std::move(piece));
+                    if (piece.LastOfCategory) break;
+                }
+            }
+        } catch (const std::bad_alloc&) {
             return false;
         }
-        return ContainsTextBytes(text, TextLength(text, got), Pattern, PatternLength);
+        return true;
     }
 
-    ScanResult ScanCategory(const CategoryRec& category) {
+    bool Allocate(std::size_t readers) {
+        for (std::size_t i = 0; i < readers; ++i) {
+            ReadBuffers b;
+            b.Records = TryAllocate<char>(kIndexChunkRecords * kRecipeRecBytes);
+            if (!b.Records || (Field == ScanField::Ingredients && !b.Window.Allocate())) break;
+            try {
+                Buffers.push_back(std::move(b));
+            } catch (const std::bad_alloc&) {
+                break;
+            }
+        }
+        return !Buffers.empty();
+    }
+
+    // Starts a reading thread for each set of buffers; with none started, the committing thread
+    // reads each piece itself just before it commits it.
+    void StartReaders() {
+        try {
+            Readers.reserve(Buffers.size());
+            for (std::size_t i = 0; i < Buffers.size(); ++i) Readers.emplace_back([this, i] { ReadPieces(Buffers[i]); });
+        } catch (const std::exception&) {
+            // As many as the system gave.
+        }
+    }
+
+    // Takes the pieces in order, one recipe at a time: what `afterStep` sees is what a scan of one
+    // recipe after the other would show it, however far ahead the readers are.
+    ScanResult Commit(const std::function<bool(std::uint64_t)>& afterStep, const CategoryRec** failed) {
+        std::uint64_t done = 0;
+        std::size_t inCategory = 0;
+        std::vector<RecipeMatch> found;
+        for (Piece& piece : Pieces) {
+            if (failed) *failed = piece.Category;
+            if (Readers.empty()) ReadPiece(piece, Buffers.front());
+            std::size_t committed = 0;
+            for (;;) {
+                std::size_t examined;
+                bool pieceDone;
+                ScanResult result;
+                {
+                    std::unique_lock<std::mutex> lock(Lock);
+                    // Waiting the window still answers: the step callback lets its input through.
+                    while (!piece.Done && piece.Examined == committed) {
+                        if (Published.wait_for(lock, kWaitForReaders) == std::cv_status::timeout) {
+                            lock.unlock();
+                            if (!afterStep(done)) return ScanResult::Stopped;
+                            lock.lock();
+                        }
+                    }
+                    found.clear();
+                    found.swap(piece.Found);
+                    Taken.notify_all();
+                    examined = piece.Examined;
+                    pieceDone = piece.Done;
+                    result = piece.Result;
+                }
+                std::size_t next = 0;
+                for (; committed < examined; ++committed) {
+                    if (next < found.size() && found[next].Record == piece.First + committed) {
+                        if (!AddHit(*piece.Category, found[next].Rec)) return ScanResult::NoMemory;
+                        ++next;
+                    }
+                    ++inCategory;
+                    if (!afterStep(++done)) return ScanResult::Stopped;
+                }
+                if (!pieceDone) continue;
+                if (result != ScanResult::Finished) return result;
+                break;
+            }
+            if (piece.LastOfCategory) {
+                // An index that a recovery just made shorter holds fewer records than the count said:
+                // the gauge still comes to its end.
+                if (inCategory < piece.Category->RecipeCount) {
+                    done += piece.Category->RecipeCount - inCategory;
+                    if (!afterStep(done)) return ScanResult::Stopped;
+                }
+                inCategory = 0;
+            }
+        }
+        if (failed) *failed = nullptr;
+        return ScanResult::Finished;
+    }
+
+private:
+    static constexpr std::size_t kPieceRecords = 8 * kIndexChunkRecords;
+    static constexpr std::chrono::milliseconds kWaitForReaders{2};
+
+    void StopReaders() {
+        {
+            const std::lock_guard<std::mutex> lock(Lock);
+            Stopping = true;
+        }
+        Taken.notify_all();
+        for (std::thread& reader : Readers) reader.join();
+        Readers.clear();
+    }
+
+    void ReadPieces(ReadBuffers& buffers) {
+        for (;;) {
+            const std::size_t at = NextPiece.fetch_add(1);
+            if (at >= Pieces.size() || Stopping) return;
+            ReadPiece(Pieces[at], buffers);
+        }
+    }
+
+    // Hands the matches and the count of records examined to the committing thread. Along the way
+    // (`done` false) only when it took what was handed before, so that nothing waits; at the end
+    // always, waiting for it to take the earlier matches should there be no memory to add to them.
+    void Publish(Piece& piece, std::vector<RecipeMatch>& found, std::size_t examined, bool done, ScanResult result) {
+        {
+            std::unique_lock<std::mutex> lock(Lock);
+            if (!piece.Found.empty()) {
+                if (!done) return;
+                try {
+                    piece.Found.insert(piece.Found.end(), found.begin(), found.end());
+                    found.clear();
+                } catch (const std::bad_alloc&) {
+                    Taken.wait(lock, [&] { return piece.Found.empty() || Stopping; });
+                }
+            }
+            if (!found.empty()) piece.Found.swap(found);
+            piece.Examined = examined;
+            piece.Done = done;
+            piece.Result = result;
+        }
+        Published.notify_all();
+    }
+
+    void ReadPiece(Piece& piece, ReadBuffers& buffers) {
+        std::vector<RecipeMatch> found;
+        // Publishing may not fail: room for the matches of a whole chunk is made before it is read.
+        auto end = [&](std::size_t examined, ScanResult result) { Publish(piece, found, examined, true, result); };
+        const CategoryRec& category = *piece.Category;
         auto index = StoreFile::Open(StorePath(FieldText(category.IndexFile)), OpenMode::Read);
-        if (!index) return ScanResult::NoIndexFile;
+        if (!index) return end(0, ScanResult::NoIndexFile);
         std::unique_ptr<StoreFile> data;
         if (Field == ScanField::Ingredients) {
             data = StoreFile::Open(StorePath(FieldText(category.DataFile)), OpenMode::Read);
-            if (!data) return ScanResult::NoDataFile;
-            Window.Attach(data.get());
+            if (!data) return end(0, ScanResult::NoDataFile);
+            buffers.Window.Attach(data.get());
         }
 
         // The file's whole records, as the store counts them, but no more than RecipeCount says; a size
         // that cannot be read, or a file cut inside a record, is no category without recipes.
         const std::int64_t size = index->Size();
         if (size < 0 || index->Failed() || static_cast<std::uint64_t>(size) % kRecipeRecBytes != 0)
-            return ScanResult::ReadFailed;
-        const std::uint64_t onDisk = static_cast<std::uint64_t>(size) / kRecipeRecBytes;
-        const std::uint64_t count = std::min<std::uint64_t>(onDisk, category.RecipeCount);
-        std::uint64_t examined = 0;
-        while (examined < count) {
-            const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kIndexChunkRecords, count - examined));
-            const std::size_t bytes = index->Read(Records.get(), want * kRecipeRecBytes);
-            // Short of what its size promised: a file that failed or changed under us.
-            if (index->Failed() || bytes != want * kRecipeRecBytes) return ScanResult::ReadFailed;
-            for (std::size_t i = 0; i < want; ++i) {
-                RecipeRec rec{};
-                DecodeRecord(Records.get() + i * kRecipeRecBytes, rec);
-                bool unreadable = false;
-                const bool match = Matches(rec, &unreadable);
-                if (unreadable) return ScanResult::ReadFailed;
-                if (match && !AddHit(category, rec)) return ScanResult::NoMemory;
-                ++examined;
-                if (!AfterStep(++Done)) return ScanResult::Stopped;
+            return end(0, ScanResult::ReadFailed);
+        const std::size_t onDisk = static_cast<std::size_t>(static_cast<std::uint64_t>(size) / kRecipeRecBytes);
+        const std::size_t last = std::min({piece.End, onDisk, static_cast<std::size_t>(category.RecipeCount)});
+        if (piece.First < last && !index->Seek(static_cast<std::uint64_t>(piece.First) * kRecipeRecBytes))
+            return end(0, ScanResult::ReadFailed);
+        std::size_t examined = 0;
+        while (piece.First + examined < last) {
+            if (Stopping) return;
+            const std::size_t want = std::min(kIndexChunkRecords, last - piece.First - examined);
+            try {
+                found.reserve(found.size() + want);
+            } catch (const std::bad_alloc&) {
+                return end(examined, ScanResult::NoMemory);
             }
+            const std::size_t bytes = index->Read(buffers.Records.get(), want * kRecipeRecBytes);
+            // Short of what its size promised: a file that failed or changed under us.
+            if (index->Failed() || bytes != want * kRecipeRecBytes) return end(examined, ScanResult::ReadFailed);
+            for (std::size_t i = 0; i < want; ++i) {
+                const char* record = buffers.Records.get() + i * kRecipeRecBytes;
+                bool match;
+                RecipeRec rec;
+                if (Field == ScanField::Titles) {
+                    match = TitleMatches(record, Pattern, PatternLength);
+                    if (match) DecodeRecord(record, rec);
+                } else {
+                    DecodeRecord(record, rec);
+                    // Only the ingredients are searched, as far as the 2048-byte buffer holds them.
+                    std::size_t got = 0;
+                    const std::size_t length = std::min<std::size_t>(rec.IngredientsLen, kMaxIngredientsLen);
+                    const char* text = buffers.Window.Fetch(rec.TextOffset, length, &got);
+                    if (buffers.Window.Failed || got < length) return end(examined + i, ScanResult::ReadFailed);
+                    match = ContainsTextBytes(text, TextLength(text, got), Pattern, PatternLength);
+                }
+                if (match) found.push_back({piece.First + examined + i, rec});
+            }
+            examined += want;
+            if (piece.First + examined < last) Publish(piece, found, examined, false, ScanResult::Finished);
         }
-        // An index that a recovery just made shorter holds fewer records than the count said: the
-        // gauge still comes to its end.
-        if (examined < category.RecipeCount) {
-            Done += category.RecipeCount - examined;
-            if (!AfterStep(Done)) return ScanResult::Stopped;
-        }
-        return ScanResult::Finished;
+        end(examined, ScanResult::Finished);
     }
+
+    const char* Pattern;
+    std::size_t PatternLength;
+    ScanField Field;
+    std::vector<Piece> Pieces;
+    std::vector<ReadBuffers> Buffers;
+    std::vector<std::thread> Readers;
+    std::atomic<std::size_t> NextPiece{0};
+    std::atomic<bool> Stopping{false};
+    std::mutex Lock;
+    std::condition_variable Published;
+    std::condition_variable Taken;
 };
+
+// Reading threads: enough to read several files at once, never one per core on a large machine.
+std::size_t ReaderCount() {
+    // Injected faults are counted in the order the operations come: one thread keeps that order.
+    if (FaultPlanArmed()) return 1;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp<std::size_t>(cores, 1, kMaxReaders);
+}
 
 }  // namespace
 
 ScanResult ScanCategories(const std::vector<const CategoryRec*>& categories, const char* searchText, ScanField field,
                           const std::function<bool(std::uint64_t done)>& afterStep, const CategoryRec** failed) {
-    Scanner scanner{searchText, std::strlen(searchText), field, afterStep, TryAllocate<char>(kIndexChunkRecords * kRecipeRecBytes),
-                    {}, 0};
-    if (!scanner.Records || (field == ScanField::Ingredients && !scanner.Window.Allocate()))
-        return ScanResult::NoMemory;
     // A write that failed half-way is finished or undone before its category is read; one reading of
-    // the directory tells which categories need it.
-    const LeftoverFiles leftovers;
-    for (const CategoryRec* category : categories) {
-        if (failed) *failed = category;
-        // Files that may not belong together are not read: they could only give hits with wrong texts.
-        if (leftovers.Concern(*category) && !RecoverCategoryFiles(*category)) return ScanResult::NoIndexFile;
-        const ScanResult result = scanner.ScanCategory(*category);
-        if (result != ScanResult::Finished) return result;
+    // the directory tells which categories need it. Files that may not belong together are not read:
+    // they could only give hits with wrong texts, so the scan ends at the first category that cannot
+    // be made whole.
+    std::vector<const CategoryRec*> readable;
+    const CategoryRec* unrecovered = nullptr;
+    try {
+        readable.reserve(categories.size());
+        const LeftoverFiles leftovers;
+        for (const CategoryRec* category : categories) {
+            if (leftovers.Concern(*category) && !RecoverCategoryFiles(*category)) {
+                unrecovered = category;
+                break;
+            }
+            readable.push_back(category);
+        }
+    } catch (const std::bad_alloc&) {
+        return ScanResult::NoMemory;
     }
-    if (failed) *failed = nullptr;
-    return ScanResult::Finished;
+    ScanResult result;
+    {
+        Scan scan(searchText, field);
+        if (!scan.Plan(readable) || !scan.Allocate(ReaderCount())) return ScanResult::NoMemory;
+        if (!FaultPlanArmed()) scan.StartReaders();
+        result = scan.Commit(afterStep, failed);
+    }
+    if (result == ScanResult::Finished && unrecovered != nullptr) {
+        if (failed) *failed = unrecovered;
+        return ScanResult::NoIndexFile;
+    }
+    return result;
 }

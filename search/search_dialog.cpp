@@ -57,5 +57,6 @@ bool DLG_SEARCH::CanClose() {
 
 void DLG_SEARCH::CmSelectAll() {
     TListBox* list = GetListBox(IDC_SEARCH_CATEGORIES);
-    for (int i = 0; i < list->GetCount(); ++i) list->SetSel(i, true);
+    // Every entry in one selection: row by row, each would be merged with all chosen before it.
+    list->SetSel(-1, true);
 }

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "search/search_results_dialog.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 #include "editing/view_recipe_dialog.h"
 #include "platform/dialog_units.h"
@@ -15,6 +19,26 @@ constexpr int kEntryBufferSize = 256;
 constexpr int kTitleColumn = 60;  // dialog template units
 constexpr unsigned kLowWordMask = 0xFFFF;
 constexpr int kUnitsPerBaseX = 4;
+
+std::size_t FieldLength(const char* field, std::size_t size) { return strnlen(field, size); }
+
+// The list entry of a hit, "Category<tab>Title", as long as the entry buffer holds (with its NUL).
+std::size_t EntryLength(const SearchHit& hit) {
+    const std::size_t whole = FieldLength(hit.CategoryName, sizeof hit.CategoryName) + 1 +
+                              FieldLength(hit.Title, sizeof hit.Title);
+    return std::min<std::size_t>(whole, kEntryBufferSize - 1);
+}
+
+std::string_view FormatEntry(const SearchHit& hit, char (&entry)[kEntryBufferSize]) {
+    const std::size_t length = EntryLength(hit);
+    const std::size_t category = std::min(FieldLength(hit.CategoryName, sizeof hit.CategoryName), length);
+    std::memcpy(entry, hit.CategoryName, category);
+    if (category < length) {
+        entry[category] = '\t';
+        std::memcpy(entry + category + 1, hit.Title, length - category - 1);
+    }
+    return std::string_view(entry, length);
+}
 }  // namespace
 
 DLG_SEARCHRES::DLG_SEARCHRES(TWindow* parent, const char* resourceName, std::int16_t titleMode)
@@ -38,11 +62,24 @@ void DLG_SEARCHRES::SetupWindow() {
     const int baseX = static_cast<int>(static_cast<unsigned long>(GetDialogBaseUnits()) & kLowWordMask);
     const int tabStop = baseX / kUnitsPerBaseX * kTitleColumn;
     list->SetTabStops(1, &tabStop);
+    // "Category<tab>Title", cut to what the entry buffer holds; all of them in one change of the list.
     char entry[kEntryBufferSize];
+    std::size_t count = 0;
+    std::size_t bytes = 0;
     for (const SearchHit* hit = SearchHitList; hit != nullptr; hit = hit->Next) {
-        std::snprintf(entry, sizeof entry, "%s\t%s", hit->CategoryName, hit->Title);
-        list->InsertString(entry, -1);
+        ++count;
+        bytes += EntryLength(*hit);
     }
+    const SearchHit* next = SearchHitList;
+    const bool filled = list->FillList(count, bytes, [&] {
+        const std::string_view text = FormatEntry(*next, entry);
+        next = next->Next;
+        return text;
+    });
+    // Without room for all of them at once, as many as the list takes one by one.
+    if (!filled)
+        for (const SearchHit* hit = SearchHitList; hit != nullptr; hit = hit->Next)
+            if (list->InsertString(std::string(FormatEntry(*hit, entry)).c_str(), -1) < 0) break;
     list->SetSelIndex(0);
 }
 

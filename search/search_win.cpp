@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <QPalette>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <utility>
 
 #include "platform/application.h"
@@ -90,6 +92,28 @@ bool TStat::Update(std::int32_t value, std::int32_t total) {
     Percent = (value == total || total <= 0) ? kWhole
                                              : static_cast<std::int32_t>(std::int64_t{value} * kWhole / total);
     return std::pair(Percent, BarRight(width, Value, Total)) != shown;
+}
+
+std::int32_t TStat::NextChange() const {
+    const std::int64_t after = std::int64_t{Value} + 1;
+    const int width = GetClientRect().width();
+    if (Total <= 0 || Value < 0 || Value >= Total)
+        return static_cast<std::int32_t>(std::min<std::int64_t>(after, std::numeric_limits<std::int32_t>::max()));
+    // The percentage is exact: the first value whose share reaches the next percent.
+    const std::int64_t nextPercent = ((std::int64_t{Percent} + 1) * Total + kWhole - 1) / kWhole;
+    // The bar's right edge never moves back as the value grows: the first value that moves it is
+    // found by halving, with the very arithmetic the picture is drawn with.
+    const int bar = BarRight(width, Value, Total);
+    std::int64_t low = after;
+    std::int64_t high = std::min<std::int64_t>(nextPercent, Total);
+    while (low < high) {
+        const std::int64_t middle = low + (high - low) / 2;
+        if (BarRight(width, static_cast<std::int32_t>(middle), Total) != bar)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return static_cast<std::int32_t>(low);
 }
 
 void TStat::PaintNow() {
@@ -181,6 +205,7 @@ void TSearchWin::PumpInput() {
 void TSearchWin::SetTotal(std::int32_t total) {
     Gauge->SetValue(0, total);
     Total = total;
+    NextChange = Gauge->NextChange();
     GaugeBehind = false;
     // The window shows itself before the first step, all of it: the loop that follows lets only the
     // gauge repaint on its own.
@@ -190,7 +215,14 @@ void TSearchWin::SetTotal(std::int32_t total) {
 }
 
 void TSearchWin::SetProgress(std::int32_t done) {
+    // Short of the next value that can change the picture, a step only counts towards reading the
+    // clock; the gauge is brought up to date before anything is painted or let through.
+    if (done >= Gauge->Value && done < NextChange && StepsSinceClockCheck + 1 < kStepsPerClockCheck) {
+        ++StepsSinceClockCheck;
+        return;
+    }
     const bool changed = Gauge->Update(done, Total);
+    NextChange = Gauge->NextChange();
     GaugeBehind = GaugeBehind || changed;
     // The end is always shown as it is. Otherwise the clock is read when the picture changed (a few
     // hundred times a run at most) and every kStepsPerClockCheck steps: reading it at every step would

@@ -28,6 +28,9 @@ public:
     bool SetValue(std::int32_t value, std::int32_t total);
     // The same without the repaint: says whether the picture changed.
     bool Update(std::int32_t value, std::int32_t total);
+    // The first value past Value at which the picture changes (the percentage or the bar), for the
+    // same total and width; Total when nothing before it does.
+    std::int32_t NextChange() const;
     // Repaints at once, as the caller does not return to the message loop between steps.
     void PaintNow();
     void Paint(QPainter& dc, bool erase, const QRect& rect) override;
@@ -77,5 +80,6 @@ private:
     std::chrono::steady_clock::time_point LastPump{};
     std::chrono::steady_clock::time_point LastPaint{};
     int StepsSinceClockCheck = 0;
+    std::int32_t NextChange = 0;  // steps below it cannot change the gauge's picture
     bool GaugeBehind = false;  // its picture changed since it was last painted
 };

@@ -201,6 +201,8 @@ int LookUpExactName(const std::string& path, struct stat& st, bool followLinks) 
 
 long CountedOperations() { return g_count; }
 
+bool FaultPlanArmed() { return g_plan.mode != FaultMode::None; }
+
 std::unique_ptr<StoreFile> StoreFile::Open(const std::string& path, OpenMode mode) {
     if (!Allow(Op::Open)) return nullptr;
     int flags = O_CLOEXEC;

@@ -96,3 +96,5 @@ void SetFaultPlan(FaultPlan plan);
 void ClearFaultPlan();
 // Operations counted since the last SetFaultPlan/ClearFaultPlan.
 long CountedOperations();
+// Whether a plan other than None is set: its operations are counted, and only in one thread's order.
+bool FaultPlanArmed();

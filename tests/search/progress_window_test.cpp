@@ -240,6 +240,40 @@ TEST_F(ProgressWindowTest, RepaintsAtOnceOnlyWhenThePictureChanges) {
     }
 }
 
+// The loop skips the gauge's arithmetic below NextChange: no value there may change the picture, and
+// each value it looks at is one where the picture does change, for every width and total.
+TEST_F(ProgressWindowTest, NextChangeIsNeverPastAChangeOfThePicture) {
+    const int widths[] = {1, 2, 7, 100, 260, 999, 2048, 2500};
+    const std::int32_t totals[] = {1, 2, 3, 99, 100, 101, 257, 65535, 165535, 1000003, 13107000, 2147483647};
+    for (int width : widths) {
+        win->Gauge->MoveWindow(0, 0, width, 24, false);
+        ASSERT_EQ(win->Gauge->GetClientRect().width(), width);
+        for (std::int32_t total : totals) {
+            win->Gauge->Update(0, total);
+            std::int32_t at = 0;
+            int looks = 0;
+            while (at < total) {
+                const std::int32_t next = win->Gauge->NextChange();
+                ASSERT_GT(next, at) << width << " " << total;
+                ASSERT_LE(next, total);
+                // The picture is a rising step function of the value: unchanged just below the next
+                // value looked at, it is unchanged all the way there.
+                if (next - 1 > at) {
+                    ASSERT_FALSE(win->Gauge->Update(next - 1, total)) << width << " " << total << " " << next;
+                }
+                const bool changed = win->Gauge->Update(next, total);
+                if (next < total) {
+                    ASSERT_TRUE(changed) << width << " " << total << " " << next;
+                }
+                at = next;
+                ++looks;
+            }
+            // One look per percent and per pixel of the bar at most.
+            EXPECT_LE(looks, 100 + width + 1) << width << " " << total;
+        }
+    }
+}
+
 // Records what the gauge showed at each of its paints, and when.
 class PaintLog : public QObject {
 public:

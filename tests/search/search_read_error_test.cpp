@@ -3,6 +3,7 @@
 // category and lists what was found before it, and never passes a recipe over as "no match".
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "search/recipe_scan.h"
 #include "search/search_hit.h"
@@ -109,9 +110,13 @@ TEST_F(SearchReadErrorTest, AFailedFileOperationIsNeverAFinishedScan) {
         return titles;
     };
     for (ScanField field : {ScanField::Titles, ScanField::Ingredients}) {
-        SetFaultPlan({});
+        // Armed beyond any operation of the scan, the plan only counts them.
+        SetFaultPlan({FaultMode::FailOnce, std::numeric_limits<long>::max()});
         ASSERT_EQ(ScanCategories(categories, "cake", field, [](std::uint64_t) { return true; }), ScanResult::Finished);
         const long operations = CountedOperations();
+        ClearFaultPlan();
+        // Each category's index opened, sized and read at least; the ingredients' data files besides.
+        ASSERT_GE(operations, static_cast<long>(field == ScanField::Titles ? 3 * 3 : 3 * 5)) << "operations counted";
         const std::vector<std::string> all = hits();
         FreeSearchHits();
         ASSERT_FALSE(all.empty());
@@ -132,6 +137,120 @@ TEST_F(SearchReadErrorTest, AFailedFileOperationIsNeverAFinishedScan) {
             EXPECT_TRUE(std::equal(found.begin(), found.end(), all.begin())) << "operation " << n;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A category larger than one reader's share, between two small ones: several threads read it at once,
+// and what the step callback sees must still be one recipe after the other.
+class LargeCategorySearchTest : public SearchTest {
+protected:
+    static constexpr int kBig = 17500;
+
+    static std::string Title(int i) {
+        char title[32];
+        std::snprintf(title, sizeof title, "r%05d%s", i, i % 7 == 0 ? " cake" : "");
+        return title;
+    }
+    static std::string Ingredients(int i) { return i % 11 == 0 ? "cake flour\r\n" : "bread flour\r\n"; }
+
+    void SetUp() override {
+        SearchTest::SetUp();
+        SeedCategory big{"Big", {}};
+        for (int i = 0; i < kBig; ++i) big.Recipes.push_back({Title(i), Ingredients(i), "Bake."});
+        Seed({{"Alpha", {{"a cake", "cake flour\r\n", "Bake."}}}, big, {"Gamma", {{"g cake", "cake flour\r\n", "Bake."}}}});
+        Start();
+        for (const CategoryNode* n = Store().CategoryList; n; n = n->Next) categories.push_back(&n->Rec);
+    }
+
+    // Every hit expected of Big's recipes [0, upTo), in list order.
+    static std::vector<std::string> BigHits(ScanField field, int upTo = kBig) {
+        std::vector<std::string> hits;
+        for (int i = 0; i < upTo; ++i)
+            if (field == ScanField::Titles ? i % 7 == 0 : i % 11 == 0) hits.push_back("Big\t" + Title(i));
+        return hits;
+    }
+
+    struct Outcome {
+        ScanResult result;
+        const CategoryRec* failed = nullptr;
+        std::vector<std::string> hits;
+        std::vector<std::uint64_t> steps;
+    };
+    Outcome Scan(ScanField field, std::uint64_t stopAt = 0) {
+        Outcome o;
+        o.result = ScanCategories(
+            categories, "cake", field,
+            [&](std::uint64_t done) {
+                o.steps.push_back(done);
+                return stopAt == 0 || done < stopAt;
+            },
+            &o.failed);
+        for (const SearchHit* h = SearchHitList; h; h = h->Next)
+            o.hits.push_back(std::string(h->CategoryName) + "\t" + h->Title);
+        FreeSearchHits();
+        return o;
+    }
+    // The steps seen, with the repeats of a wait for the readers left out: 1, 2, 3, ... each once.
+    static bool OneAfterTheOther(const std::vector<std::uint64_t>& steps, std::uint64_t last) {
+        std::uint64_t expected = 1;
+        for (std::uint64_t s : steps) {
+            if (s == expected - 1) continue;
+            if (s != expected) return false;
+            ++expected;
+        }
+        return expected == last + 1;
+    }
+
+    std::vector<const CategoryRec*> categories;
+};
+
+TEST_F(LargeCategorySearchTest, EveryHitInListOrderAndEveryStepOnce) {
+    for (ScanField field : {ScanField::Titles, ScanField::Ingredients}) {
+        const Outcome o = Scan(field);
+        EXPECT_EQ(o.result, ScanResult::Finished);
+        std::vector<std::string> expected = {"Alpha\ta cake"};
+        for (const std::string& hit : BigHits(field)) expected.push_back(hit);
+        expected.push_back("Gamma\tg cake");
+        EXPECT_EQ(o.hits, expected);
+        EXPECT_TRUE(OneAfterTheOther(o.steps, kBig + 2));
+    }
+}
+
+TEST_F(LargeCategorySearchTest, StoppedAtAStepKeepsTheHitsOfTheStepsBefore) {
+    for (std::uint64_t stopAt : {std::uint64_t{1}, std::uint64_t{9000}, std::uint64_t{kBig + 1}}) {
+        const Outcome o = Scan(ScanField::Titles, stopAt);
+        EXPECT_EQ(o.result, ScanResult::Stopped) << stopAt;
+        EXPECT_EQ(o.steps.back(), stopAt);
+        std::vector<std::string> expected = {"Alpha\ta cake"};
+        for (const std::string& hit : BigHits(ScanField::Titles, static_cast<int>(stopAt) - 1)) expected.push_back(hit);
+        EXPECT_EQ(o.hits, expected) << stopAt;
+    }
+}
+
+// The data file ends inside the texts of a recipe in the middle of Big: the hits before it, in order,
+// and the search says where it stopped, however far other threads had read.
+TEST_F(LargeCategorySearchTest, AReadFailureInTheMiddleKeepsTheHitsBeforeIt) {
+    const int cutAt = 12345;
+    std::uint32_t offset = 0;
+    // Big selected: its records' offsets are at hand.
+    Win().CategoryListBox->SetSelIndex(1);
+    Win().CategorySelChange();
+    int i = 0;
+    for (const RecipeNode* n = Store().RecipeList; n; n = n->Next, ++i)
+        if (i == cutAt) offset = n->Rec.TextOffset;
+    ASSERT_GT(offset, 0u);
+    std::filesystem::resize_file(DataPath(FieldText(categories[1]->DataFile)), offset + 3);
+    const Outcome o = Scan(ScanField::Ingredients);
+    EXPECT_EQ(o.result, ScanResult::ReadFailed);
+    ASSERT_NE(o.failed, nullptr);
+    EXPECT_EQ(FieldText(o.failed->Name), "Big");
+    std::vector<std::string> expected = {"Alpha\ta cake"};
+    for (const std::string& hit : BigHits(ScanField::Ingredients, cutAt)) expected.push_back(hit);
+    EXPECT_EQ(o.hits, expected);
+    EXPECT_TRUE(OneAfterTheOther(o.steps, 1 + cutAt));
 }
 
 }  // namespace
