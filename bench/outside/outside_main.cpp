@@ -432,22 +432,46 @@ int main(int argc, char** argv) {
         shuffledStartTimes.push_back(Median(times));
         table.Add(b);
 
-        // Selection by key: A (large, in order) and C (large, shuffled) from B (small).
-        StartProgram(s, program, shuffled, mainWindow);
-        s.screen->Focus(mainWindow);
-        s.screen->Key(XK_Tab);  // from Exit to the category list
+        // Selection by key of the first category from the second (small), in title order and shuffled.
         auto press = [&](KeySym key) {
             const std::uint64_t before = s.screen->Hash();
             const Clock::time_point at = Clock::now();
             s.screen->Key(key);
             return s.screen->WaitSettled(at, before);
         };
+        {
+            StartProgram(s, program, inOrder, mainWindow);
+            s.screen->Focus(mainWindow);
+            s.screen->Key(XK_Tab);  // from Exit to the category list
+            press(XK_Down);         // A -> B
+            const std::string firstIndex = inOrder + "/recipes/C0.idx";
+            TableRow d = MakeRow("Lo" + label, "select the first category (" + std::to_string(std::min<std::size_t>(n, 65535)) +
+                                                   " recipes, in title order) by key, list shown",
+                                 "read its index into fresh memory", last ? 3.0 : 0);
+            Alternate(d, o.Runs,
+                      [&] {
+                          const double t = press(XK_Up);  // B -> A
+                          press(XK_Down);                 // back to B
+                          return t;
+                      },
+                      [&] {
+                          return TimeIt([&] {
+                              std::vector<char> fresh;
+                              if (!ReadWholeFile(firstIndex, fresh)) BenchFail("cannot read " + firstIndex);
+                          });
+                      });
+            table.Add(d);
+            StopProgram(s, program);
+        }
+        StartProgram(s, program, shuffled, mainWindow);
+        s.screen->Focus(mainWindow);
+        s.screen->Key(XK_Tab);  // from Exit to the category list
         press(XK_Down);  // A -> B
         std::vector<char> bytes;
         const std::string firstIndex = shuffled + "/recipes/C0.idx";
         TableRow c = MakeRow("L" + label, "select the first category (" + std::to_string(std::min<std::size_t>(n, 65535)) +
                                               " recipes, not in title order) by key, list shown",
-                             "read its index into fresh memory", last ? 3.0 : 0);
+                             "read its index into fresh memory", 0);
         Alternate(c, o.Runs,
                   [&] {
                       const double t = press(XK_Up);  // B -> A
