@@ -439,16 +439,18 @@ int main(int argc, char** argv) {
             s.screen->Key(key);
             return s.screen->WaitSettled(at, before);
         };
-        {
-            StartProgram(s, program, inOrder, mainWindow);
+        // One row: the program started over `root`, the first category selected from the second and
+        // back, against a read of the first category's index.
+        auto selectRow = [&](const std::string& root, const std::string& id, const char* order, double target) {
+            StartProgram(s, program, root, mainWindow);
             s.screen->Focus(mainWindow);
             s.screen->Key(XK_Tab);  // from Exit to the category list
             press(XK_Down);         // A -> B
-            const std::string firstIndex = inOrder + "/recipes/C0.idx";
-            TableRow d = MakeRow("Lo" + label, "select the first category (" + std::to_string(std::min<std::size_t>(n, 65535)) +
-                                                   " recipes, in title order) by key, list shown",
-                                 "read its index into fresh memory", last ? 3.0 : 0);
-            Alternate(d, o.Runs,
+            const std::string firstIndex = root + "/recipes/C0.idx";
+            TableRow row = MakeRow(id + label, "select the first category (" + std::to_string(std::min<std::size_t>(n, 65535)) +
+                                                   " recipes, " + order + ") by key, list shown",
+                                   "read its index into fresh memory", target);
+            Alternate(row, o.Runs,
                       [&] {
                           const double t = press(XK_Up);  // B -> A
                           press(XK_Down);                 // back to B
@@ -459,35 +461,14 @@ int main(int argc, char** argv) {
                               std::vector<char> fresh;
                               if (!ReadWholeFile(firstIndex, fresh)) BenchFail("cannot read " + firstIndex);
                           });
-                      });
-            table.Add(d);
+                      },
+                      &times);
+            table.Add(row);
             StopProgram(s, program);
-        }
-        StartProgram(s, program, shuffled, mainWindow);
-        s.screen->Focus(mainWindow);
-        s.screen->Key(XK_Tab);  // from Exit to the category list
-        press(XK_Down);  // A -> B
-        std::vector<char> bytes;
-        const std::string firstIndex = shuffled + "/recipes/C0.idx";
-        TableRow c = MakeRow("L" + label, "select the first category (" + std::to_string(std::min<std::size_t>(n, 65535)) +
-                                              " recipes, not in title order) by key, list shown",
-                             "read its index into fresh memory", 0);
-        Alternate(c, o.Runs,
-                  [&] {
-                      const double t = press(XK_Up);  // B -> A
-                      press(XK_Down);                 // back to B
-                      return t;
-                  },
-                  [&] {
-                      return TimeIt([&] {
-                          std::vector<char> fresh;
-                          if (!ReadWholeFile(firstIndex, fresh)) BenchFail("cannot read " + firstIndex);
-                      });
-                  },
-                  &times);
+        };
+        selectRow(inOrder, "Lo", "in title order", last ? 3.0 : 0);
+        selectRow(shuffled, "L", "not in title order", 0);
         selectTimes.push_back(Median(times));
-        table.Add(c);
-        StopProgram(s, program);
     }
     if (o.Sizes.size() >= 2) {
         for (auto [name, times] : {std::pair{"start-up over the store", &startTimes},
