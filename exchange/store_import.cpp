@@ -6,7 +6,7 @@
 #include <functional>
 #include <unordered_set>
 
-#include "exchange/store_order.h"
+#include "store/list_order.h"
 #include "store/record_bytes.h"
 #include "store/atomic_write.h"
 #include "store/store.h"
@@ -275,7 +275,7 @@ std::vector<char> IndexBytes(const std::vector<RecipeRec>& records) {
 // equal, in the order they came.
 std::vector<RecipeRec> SortedByTitle(std::vector<RecipeRec> added) {
     std::stable_sort(added.begin(), added.end(), [](const RecipeRec& a, const RecipeRec& b) {
-        return CompareListOrder(a.Title, b.Title) < 0;
+        return CompareListEntries(a.Title, b.Title) < 0;
     });
     return added;
 }
@@ -312,14 +312,14 @@ bool StoreImport::CommitOne(Pending& p) {
     std::vector<RecipeRec> merged;
     merged.reserve(p.existing.size() + added.size());
     std::merge(p.existing.begin(), p.existing.end(), added.begin(), added.end(), std::back_inserter(merged),
-               [](const RecipeRec& a, const RecipeRec& b) { return CompareListOrder(a.Title, b.Title) < 0; });
+               [](const RecipeRec& a, const RecipeRec& b) { return CompareListEntries(a.Title, b.Title) < 0; });
 
     StoreState& s = Store();
     CategoryNode* node = p.node;
     int newPosition = -1;
     if (!node) {
         newPosition = 0;
-        for (CategoryNode* n = s.CategoryList; n && CompareListOrder(n->Rec.Name, p.name) <= 0; n = n->Next)
+        for (CategoryNode* n = s.CategoryList; n && CompareListEntries(n->Rec.Name, p.name) <= 0; n = n->Next)
             ++newPosition;
         node = InsertCategory(newPosition);
         if (!node) {

@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -31,92 +30,11 @@ namespace {
 
 constexpr int kDefaultTabStop = 32;  // dialog units between default tab stops
 constexpr int kUnitsPerBaseX = 4;
-constexpr std::size_t kByteValues = 256;
-
-// The order of a sorted list: case folded, then code point by code point. Fixed, not the locale's,
-// so that every installation orders (and finds in order) the same stored names alike. Every
-// Windows-1252 character folds to a single character, so the fold is a table of the 256 bytes.
-const std::array<char16_t, kByteValues>& FoldedByte() {
-    static const std::array<char16_t, kByteValues> table = [] {
-        std::array<char16_t, kByteValues> folded{};
-        for (std::size_t b = 0; b < folded.size(); ++b) {
-            const char byte = static_cast<char>(b);
-            folded[b] = ansi::ToQString(std::string_view(&byte, 1)).toCaseFolded().front().unicode();
-        }
-        return folded;
-    }();
-    return table;
-}
-
-// Negative, zero or positive as a sorts before, with or after b.
-int CompareFolded(std::string_view a, std::string_view b) {
-    const std::array<char16_t, kByteValues>& fold = FoldedByte();
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        if (a[i] == b[i])
-            continue;
-        const char16_t x = fold[static_cast<unsigned char>(a[i])];
-        const char16_t y = fold[static_cast<unsigned char>(b[i])];
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
-
-// The letter a character sorts with: its base letter for an accented one ("é" with "e"). Characters
-// that are no letter, and letters of their own ("ß", "æ", "œ", "ø"), keep their folded code point.
-// Plain ASCII keeps exactly the order above. Two units, so that a letter may one day weigh as two.
-struct PrimaryWeight {
-    std::array<char16_t, 2> Units{};  // Units[1] is 0 for a single letter
-};
-
-const std::array<PrimaryWeight, kByteValues>& PrimaryWeights() {
-    static const std::array<PrimaryWeight, kByteValues> table = [] {
-        const std::array<char16_t, kByteValues>& fold = FoldedByte();
-        std::array<PrimaryWeight, kByteValues> weights{};
-        for (std::size_t b = 0; b < weights.size(); ++b) {
-            weights[b].Units = {fold[b], 0};
-            if (b < 0x80)
-                continue;
-            const char byte = static_cast<char>(b);
-            const QChar c = ansi::ToQString(std::string_view(&byte, 1)).front();
-            if (!c.isLetter())
-                continue;
-            const QChar base = QString(c).normalized(QString::NormalizationForm_D).front().toLower();
-            if (base.unicode() >= u'a' && base.unicode() <= u'z')
-                weights[b].Units = {base.unicode(), 0};
-        }
-        return weights;
-    }();
-    return table;
-}
-
-// The letters alone: accented letters equal their base letters.
-int ComparePrimary(std::string_view a, std::string_view b) {
-    const std::array<PrimaryWeight, kByteValues>& weights = PrimaryWeights();
-    std::size_t i = 0, j = 0;
-    int ui = 0, uj = 0;  // the unit within a two-letter weight
-    while (i < a.size() && j < b.size()) {
-        if (ui == 0 && uj == 0 && a[i] == b[j]) {
-            ++i;
-            ++j;
-            continue;
-        }
-        const PrimaryWeight& x = weights[static_cast<unsigned char>(a[i])];
-        const PrimaryWeight& y = weights[static_cast<unsigned char>(b[j])];
-        if (x.Units[ui] != y.Units[uj])
-            return x.Units[ui] < y.Units[uj] ? -1 : 1;
-        if (++ui == 2 || x.Units[ui] == 0) { ui = 0; ++i; }
-        if (++uj == 2 || y.Units[uj] == 0) { uj = 0; ++j; }
-    }
-    const bool aDone = i >= a.size(), bDone = j >= b.size();
-    return aDone == bDone ? 0 : (aDone ? -1 : 1);
-}
 
 std::string_view BytesOf(const char* text) { return text == nullptr ? std::string_view() : std::string_view(text); }
 
 bool StartsWithFolded(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && CompareFolded(text.substr(0, prefix.size()), prefix) == 0;
+    return text.size() >= prefix.size() && CompareCaseFolded(text.substr(0, prefix.size()), prefix) == 0;
 }
 
 // The entries are kept as their Windows-1252 bytes, one after the other in one buffer: no object
@@ -436,11 +354,6 @@ private:
 };
 
 }  // namespace
-
-int CompareListEntries(std::string_view a, std::string_view b) {
-    const int letters = ComparePrimary(a, b);
-    return letters != 0 ? letters : CompareFolded(a, b);
-}
 
 TListBox::TListBox(TWindow* parent, int id, int x, int y, int w, int h) : TControl(parent, id, nullptr, x, y, w, h) {
     Kind = ControlKind::ListBox;

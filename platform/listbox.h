@@ -13,12 +13,7 @@
 #include <vector>
 
 #include "platform/control.h"
-
-// The order of sorted lists, for Windows-1252 names: letters without regard to case or accent
-// ("éclairs" beside "Eggs"), then, between names equal so, each character case folded and by code
-// point; plain ASCII names compare by the second rule alone. Negative, zero or positive as a sorts
-// before, with or after b. Whoever orders names as the lists do calls this.
-int CompareListEntries(std::string_view a, std::string_view b);
+#include "store/list_order.h"
 
 class TListBox : public TControl {
 public:

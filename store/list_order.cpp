@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "exchange/store_order.h"
+#include "store/list_order.h"
 
 #include <algorithm>
 
-namespace exchange {
 namespace {
 // The simple case folding of each Windows-1252 character (every one folds to a single character).
 constexpr char16_t kFoldedByte[256] = {
@@ -60,17 +59,7 @@ constexpr char16_t PrimaryOf(unsigned char b) {
     return kFoldedByte[b];
 }
 
-int CompareFolded(std::string_view a, std::string_view b) {
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        if (a[i] == b[i]) continue;
-        const char16_t x = kFoldedByte[static_cast<unsigned char>(a[i])];
-        const char16_t y = kFoldedByte[static_cast<unsigned char>(b[i])];
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
-
+// The letters alone: accented letters equal their base letters.
 int ComparePrimary(std::string_view a, std::string_view b) {
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i) {
@@ -84,9 +73,18 @@ int ComparePrimary(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-int CompareListOrder(std::string_view a, std::string_view b) {
-    const int letters = ComparePrimary(a, b);
-    return letters != 0 ? letters : CompareFolded(a, b);
+int CompareCaseFolded(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (a[i] == b[i]) continue;
+        const char16_t x = kFoldedByte[static_cast<unsigned char>(a[i])];
+        const char16_t y = kFoldedByte[static_cast<unsigned char>(b[i])];
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
-} // namespace exchange
+int CompareListEntries(std::string_view a, std::string_view b) {
+    const int letters = ComparePrimary(a, b);
+    return letters != 0 ? letters : CompareCaseFolded(a, b);
+}

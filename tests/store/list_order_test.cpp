@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The import puts recipes and categories where the program's sorted lists put them.
+// The order of the sorted lists, by which the import too puts recipes and categories in place.
 #include <gtest/gtest.h>
 
-#include "exchange/store_order.h"
+#include "store/list_order.h"
 
 namespace {
 
@@ -21,13 +21,13 @@ const OrderCase kOrder[] = {
     {"DigitsBeforeLetters", "10 minute soup", "apple"},
 };
 
-TEST(StoreOrder, SortsAsTheListsDo) {
+TEST(ListOrder, SortsAsTheListsDo) {
     for (const OrderCase& c : kOrder) {
-        EXPECT_LT(exchange::CompareListOrder(c.before, c.after), 0) << c.name;
-        EXPECT_GT(exchange::CompareListOrder(c.after, c.before), 0) << c.name;
+        EXPECT_LT(CompareListEntries(c.before, c.after), 0) << c.name;
+        EXPECT_GT(CompareListEntries(c.after, c.before), 0) << c.name;
     }
-    EXPECT_EQ(exchange::CompareListOrder("SOUP", "soup"), 0);
-    EXPECT_EQ(exchange::CompareListOrder("\xC9t\xE9", "\xE9T\xC9"), 0);
+    EXPECT_EQ(CompareListEntries("SOUP", "soup"), 0);
+    EXPECT_EQ(CompareListEntries("\xC9t\xE9", "\xE9T\xC9"), 0);
 }
 
 }  // namespace
