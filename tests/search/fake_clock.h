@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// A clock for the progress window that moves on by a fixed step each time it is read, so that tests
-// say how much time passes between the steps of a loop instead of waiting for it.
+// Test aids for the progress window. A clock that moves on by a fixed step each time it is read, so
+// that tests say how much time passes between the steps of a loop instead of waiting for it.
 #include <chrono>
 
 #include "search/search_win.h"
@@ -30,3 +30,15 @@ private:
     }
     std::chrono::steady_clock::time_point (*previous_)();
 };
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+
+// Queues a mouse click on the progress window's Cancel: it arrives only when the loop lets the
+// window's input through before its next step.
+inline void QueueCancelClick(TSearchWin& progress) {
+    QPointer<QWidget> cancel = progress.CancelButton->GetWidget();
+    QMetaObject::invokeMethod(
+        qApp, [cancel] { if (cancel) QTest::mouseClick(cancel, Qt::LeftButton); }, Qt::QueuedConnection);
+}

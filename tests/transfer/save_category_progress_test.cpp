@@ -98,9 +98,7 @@ public:
                             StateOf(ExportDir)});
         if (!Pressed && CancelAt > 0 && gauge->Value >= CancelAt) {
             Pressed = true;
-            QPointer<QWidget> cancel = progress->CancelButton->GetWidget();
-            QMetaObject::invokeMethod(
-                qApp, [cancel] { if (cancel) QTest::mouseClick(cancel, Qt::LeftButton); }, Qt::QueuedConnection);
+            QueueCancelClick(*progress);
         }
         return false;
     }
