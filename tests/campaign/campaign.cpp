@@ -8,6 +8,8 @@
 #include <QEvent>
 #include <algorithm>
 
+#include "tests/support/run_in_child.h"
+
 namespace campaign {
 
 const SeedRecipe kLeek{"Leek soup", "2 leeks\r\n", "Simmer."};
@@ -32,17 +34,6 @@ namespace {
 enum ChildResult { kDone = 0, kScriptBroken = 3 };
 // Far more operations than any of the small commands makes: reaching it means a loop that never ends.
 constexpr long kMaxPoints = 5000;
-
-// Runs `body` in a child process that leaves through _exit (no test framework teardown, no
-// destructors); returns its exit code, -1 when it ended otherwise.
-template <typename Body>
-int RunInChild(Body body) {
-    const pid_t pid = ::fork();
-    if (pid == 0) ::_exit(body());
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::vector<std::string> NamesOf(const StoreImage& image) {
     std::vector<std::string> names;

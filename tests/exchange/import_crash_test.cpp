@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "tests/exchange/import_support.h"
+#include "tests/support/run_in_child.h"
 
 namespace {
 
@@ -37,15 +38,6 @@ bool EachCategoryBeforeOrAfter(const StoreImage& image, bool& soupsDone, bool& b
         else return false;
     }
     return pies && soups && image.size() == (breadsDone ? 3u : 2u);
-}
-
-template <typename Body>
-int RunInChild(Body body) {
-    pid_t pid = ::fork();
-    if (pid == 0) ::_exit(body());
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 class ImportCrashTest : public ImportTest, public ::testing::WithParamInterface<FaultMode> {

@@ -7,6 +7,7 @@
 
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_image.h"
+#include "tests/support/run_in_child.h"
 
 // Shown in test names and messages; the fault modes live in the global namespace.
 static void PrintTo(FaultMode mode, std::ostream* os) { *os << (mode == FaultMode::Crash ? "killed" : "power cut"); }
@@ -107,17 +108,6 @@ std::vector<CrashParam> AllCrashParams() {
 
 std::string CrashParamName(const ::testing::TestParamInfo<CrashParam>& info) {
     return std::string(info.param.scenario->name) + (info.param.mode == FaultMode::Crash ? "_Killed" : "_PowerCut");
-}
-
-// Runs `body` in a child process and returns its exit code (-1 when it ended otherwise). The child
-// leaves through _exit: no test framework, no destructors, nothing flushed that the parent owns.
-template <typename Body>
-int RunInChild(Body body) {
-    pid_t pid = ::fork();
-    if (pid == 0) ::_exit(body());
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 enum ChildResult { kDone = 0, kCommandFailed = 1, kCouldNotOpen = 2 };
