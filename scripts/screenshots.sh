@@ -42,6 +42,14 @@ wait_for_window() {
 }
 # A window is painted shortly after it is mapped.
 settle() { sleep 1; }
+# Desserts, then Crème Brûlée: a selection that shows the accented letters.
+select_accented() {
+  xdotool mousemove --window "$main" 250 100 click 1
+  xdotool key Home Down
+  xdotool mousemove --window "$main" 250 260 click 1
+  xdotool key Home Down Down
+  settle
+}
 
 main=$(wait_for_window Zestory 30)
 if [ -z "$main" ]; then
@@ -50,12 +58,7 @@ if [ -z "$main" ]; then
 fi
 xdotool windowfocus --sync "$main"
 
-# Desserts, then Crème Brûlée: a selection that shows the accented letters.
-xdotool mousemove --window "$main" 250 100 click 1
-xdotool key Home Down
-xdotool mousemove --window "$main" 250 260 click 1
-xdotool key Home Down Down
-settle
+select_accented
 mkdir -p "$root/docs"
 import -window "$main" "$root/docs/main-window.png"
 echo "made docs/main-window.png"
@@ -90,11 +93,7 @@ pid=$!
 main=$(wait_for_window Zestory 30)
 if [ -n "$main" ]; then
   xdotool windowfocus --sync "$main"
-  xdotool mousemove --window "$main" 250 100 click 1
-  xdotool key Home Down
-  xdotool mousemove --window "$main" 250 260 click 1
-  xdotool key Home Down Down
-  settle
+  select_accented
   import -window "$main" "$root/docs/main-window-dark.png"
   echo "made docs/main-window-dark.png"
   xdotool windowfocus --sync "$main" key alt+x
