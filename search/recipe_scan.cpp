@@ -380,12 +380,7 @@ private:
 };
 
 // Reading threads: enough to read several files at once, never one per core on a large machine.
-std::size_t ReaderCount() {
-    // Injected faults are counted in the order the operations come: one thread keeps that order.
-    if (FaultPlanArmed()) return 1;
-    const unsigned cores = std::thread::hardware_concurrency();
-    return std::clamp<std::size_t>(cores, 1, kMaxReaders);
-}
+std::size_t ReaderCount() { return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxReaders); }
 
 }  // namespace
 
@@ -413,8 +408,11 @@ ScanResult ScanCategories(const std::vector<const CategoryRec*>& categories, con
     ScanResult result;
     {
         Scan scan(searchText, field);
-        if (!scan.Plan(readable) || !scan.Allocate(ReaderCount())) return ScanResult::NoMemory;
-        if (!FaultPlanArmed()) scan.StartReaders();
+        // Injected faults (tests) are counted in the order the operations come: with a plan armed,
+        // the committing thread reads every piece itself.
+        const bool oneThread = FaultPlanArmed();
+        if (!scan.Plan(readable) || !scan.Allocate(oneThread ? 1 : ReaderCount())) return ScanResult::NoMemory;
+        if (!oneThread) scan.StartReaders();
         result = scan.Commit(afterStep, failed);
     }
     if (result == ScanResult::Finished && unrecovered != nullptr) {

@@ -22,7 +22,8 @@ enum class ScanResult {
 enum class ScanField { Titles, Ingredients };
 
 // The categories are scanned in the order given. `afterStep(done)` runs after each
-// recipe examined with the number examined so far, and returns false to stop before the next one.
+// recipe examined with the number examined so far, and returns false to stop before the next one;
+// while the scan waits for its files it runs every few milliseconds with the count unchanged.
 // The recipes of a category are the whole records of its index file, at most its RecipeCount; records
 // that RecipeCount counts but the file does not hold (an index that recovery made shorter) are counted
 // as examined. An index whose size cannot be read or that is cut inside a record, a read that fails or

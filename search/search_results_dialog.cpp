@@ -20,18 +20,16 @@ constexpr int kTitleColumn = 60;  // dialog template units
 constexpr unsigned kLowWordMask = 0xFFFF;
 constexpr int kUnitsPerBaseX = 4;
 
-std::size_t FieldLength(const char* field, std::size_t size) { return strnlen(field, size); }
-
 // The list entry of a hit, "Category<tab>Title", as long as the entry buffer holds (with its NUL).
 std::size_t EntryLength(const SearchHit& hit) {
-    const std::size_t whole = FieldLength(hit.CategoryName, sizeof hit.CategoryName) + 1 +
-                              FieldLength(hit.Title, sizeof hit.Title);
+    const std::size_t whole = strnlen(hit.CategoryName, sizeof hit.CategoryName) + 1 +
+                              strnlen(hit.Title, sizeof hit.Title);
     return std::min<std::size_t>(whole, kEntryBufferSize - 1);
 }
 
 std::string_view FormatEntry(const SearchHit& hit, char (&entry)[kEntryBufferSize]) {
     const std::size_t length = EntryLength(hit);
-    const std::size_t category = std::min(FieldLength(hit.CategoryName, sizeof hit.CategoryName), length);
+    const std::size_t category = std::min(strnlen(hit.CategoryName, sizeof hit.CategoryName), length);
     std::memcpy(entry, hit.CategoryName, category);
     if (category < length) {
         entry[category] = '\t';

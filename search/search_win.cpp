@@ -215,6 +215,11 @@ void TSearchWin::SetTotal(std::int32_t total) {
 }
 
 void TSearchWin::SetProgress(std::int32_t done) {
+    // A call with the count of the one before comes from an operation waiting for its files: the
+    // clock is read, so that input still gets through every kInputInterval.
+    const bool waiting = done == LastDone;
+    LastDone = done;
+    if (waiting) StepsSinceClockCheck = kStepsPerClockCheck - 1;
     // Short of the next value that can change the picture, a step only counts towards reading the
     // clock; the gauge is brought up to date before anything is painted or let through.
     if (done >= Gauge->Value && done < NextChange && StepsSinceClockCheck + 1 < kStepsPerClockCheck) {

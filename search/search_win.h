@@ -55,6 +55,7 @@ public:
     // before the caller tests ProgressRunning again). The gauge is repainted when its picture changed,
     // at most once a frame (kFrameInterval) and always when all is done; input is let through with
     // each repaint and at least every kInputInterval, so that a long run spends its time on its work.
+    // The same count again means the operation is waiting: the clock is read at once.
     void SetProgress(std::int32_t done);
     static constexpr std::chrono::microseconds kFrameInterval{16667};  // 60 a second
     static constexpr std::chrono::milliseconds kInputInterval{15};
@@ -81,5 +82,6 @@ private:
     std::chrono::steady_clock::time_point LastPaint{};
     int StepsSinceClockCheck = 0;
     std::int32_t NextChange = 0;  // steps below it cannot change the gauge's picture
+    std::int32_t LastDone = -1;   // the count of the previous call
     bool GaugeBehind = false;  // its picture changed since it was last painted
 };

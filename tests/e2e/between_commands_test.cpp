@@ -5,8 +5,10 @@
 // reached from outside; the program is stopped while the input is queued, so that all of it waits
 // for the loop.
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <thread>
 
 #include "tests/e2e/program_fixture.h"
@@ -164,6 +166,56 @@ INSTANTIATE_TEST_SUITE_P(Loops, LoopInputTest,
                          CaseName);
 
 // Commands without a progress window: the input made while they work is not run afterwards.
+// A search whose files fail it part of the way (several threads read them): the program says so in an
+// error box, then lists what it found before, or nothing when a file cannot be opened at all; it
+// still answers afterwards and has changed nothing.
+TEST_F(BetweenCommandsTest, ASearchOverFilesThatFailItSaysSoAndGoesOn) {
+    struct Case {
+        const char* name;
+        bool fifoIndex;  // the index is a named pipe; else the data file is cut short
+        bool results;    // a results dialog follows the error
+    };
+    const Case cases[] = {
+        {"data file cut short in the middle of the store", false, true},
+        {"index file replaced by a named pipe", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        image_ = ManyCategories(40);
+        std::filesystem::remove_all(data_);
+        std::filesystem::create_directories(data_);
+        WriteStoreFiles(data_, image_);
+        const std::string stem = data_ + "/" + StemFor("Cat020");
+        if (c.fifoIndex) {
+            std::filesystem::remove(stem + ".idx");
+            ASSERT_EQ(::mkfifo((stem + ".idx").c_str(), 0600), 0);
+        } else {
+            std::filesystem::resize_file(stem + ".rcp", 5);
+        }
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+s", "i"}));
+        std::string search;
+        ASSERT_NO_FATAL_FAILURE(Await("Search Recipe Ingredients", search));
+        ASSERT_TRUE(desktop_->Type("garlic"));
+        ASSERT_NO_FATAL_FAILURE(SelectAllAndOk(search, "SEARCH_D", IDC_SEARCH_SELECT_ALL));
+        ASSERT_NO_FATAL_FAILURE(Acknowledge("Error"));
+        if (c.results) {
+            std::string results;
+            ASSERT_NO_FATAL_FAILURE(Await("Search Results of Recipe Ingredients", results));
+            ASSERT_TRUE(desktop_->Keys({"Escape"}));
+            ASSERT_NO_FATAL_FAILURE(AwaitClosed(results, "Search Results of Recipe Ingredients"));
+        }
+        ASSERT_NO_FATAL_FAILURE(StillAnswering());
+        const std::string visible = Visible();
+        EXPECT_EQ(visible.find("Search Results"), std::string::npos) << visible;
+        ASSERT_NO_FATAL_FAILURE(ExitProgram());
+        EXPECT_EQ(std::filesystem::is_fifo(stem + ".idx"), c.fifoIndex);
+        if (!c.fifoIndex) {
+            EXPECT_EQ(std::filesystem::file_size(stem + ".rcp"), 5u);
+        }
+    }
+}
+
 TEST_F(BetweenCommandsTest, InputDuringASlowLoadCategoryIsDropped) {
     image_ = ManyCategories(12);
     WriteStoreFiles(export_, image_);

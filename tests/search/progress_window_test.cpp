@@ -274,6 +274,25 @@ TEST_F(ProgressWindowTest, NextChangeIsNeverPastAChangeOfThePicture) {
     }
 }
 
+// While the operation waits for its files it calls again with the same count; input must still get
+// through every kInputInterval (Cancel answers), not only every kStepsPerClockCheck calls.
+TEST_F(ProgressWindowTest, AWaitWithTheSameCountStillLetsInputThrough) {
+    constexpr std::chrono::milliseconds kTick{2};
+    const FakeClock clock(kTick);
+    win->SetTotal(100000);
+    win->SetProgress(500);
+    bool delivered = false;
+    QMetaObject::invokeMethod(qApp, [&delivered] { delivered = true; }, Qt::QueuedConnection);
+    int calls = 0;
+    while (!delivered && calls < 1000) {
+        win->SetProgress(500);
+        ++calls;
+    }
+    ASSERT_TRUE(delivered);
+    // One reading of the clock per call: through within the input interval of waiting.
+    EXPECT_LE(calls, TSearchWin::kInputInterval / kTick + 1);
+}
+
 // Records what the gauge showed at each of its paints, and when.
 class PaintLog : public QObject {
 public:
