@@ -169,8 +169,9 @@ public:
                     piece.First = first;
                     piece.End = std::min(count, first + kPieceRecords);
                     piece.LastOfCategory = piece.End == count;
+                    const bool last = piece.LastOfCategory;
                     Pieces.push_back(std::move(piece));
-                    if (piece.LastOfCategory) break;
+                    if (last) break;
                 }
             }
         } catch (const std::bad_alloc&) {
