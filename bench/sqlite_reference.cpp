@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "bench/sqlite_reference.h"
 
-#include <cstring>
 #include <sqlite3.h>
+
+#include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -40,10 +42,16 @@ std::size_t RowCount(sqlite3* db) {
 }  // namespace
 
 SqliteRecipes::SqliteRecipes(const std::string& dbPath, const std::vector<ScanCategory>& categories) {
+    // A copy older than any of the store's files was made from an earlier store.
+    std::error_code error;
+    const auto made = std::filesystem::last_write_time(dbPath, error);
+    bool stale = static_cast<bool>(error);
+    for (const ScanCategory& c : categories)
+        if (!stale && std::filesystem::last_write_time(c.IndexPath, error) > made) stale = true;
     Check(db_, sqlite3_open(dbPath.c_str(), &db_), "open");
     std::size_t expected = 0;
     for (const ScanCategory& c : categories) expected += c.Recipes;
-    if (RowCount(db_) != expected) Build(categories);
+    if (stale || RowCount(db_) != expected) Build(categories);
     const char* columns =
         "SELECT category, title, data_file, text_offset, ingredients_len, directions_len FROM recipes ";
     Check(db_, sqlite3_prepare_v2(db_, (std::string(columns) + "WHERE title LIKE ?1").c_str(), -1, &titles_, nullptr),

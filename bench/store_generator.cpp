@@ -8,10 +8,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "bench/list_order.h"
 #include "bench/recipe_text.h"
 #include "bench/timing.h"
 #include "store/atomic_write.h"
+#include "store/list_order.h"
 #include "store/store.h"
 
 namespace fs = std::filesystem;
@@ -24,17 +24,17 @@ constexpr std::size_t kSmallestCategory = 100;
 constexpr std::size_t kLargestOrdinary = 800;
 constexpr unsigned kProgressEvery = 50;
 
-std::string StampText(std::uint64_t seed) { return "zestory bench store 1 seed " + std::to_string(seed) + "\n"; }
+std::string StampText(std::uint64_t seed) { return "zestory bench store 2 seed " + std::to_string(seed) + "\n"; }
 
-// The items sorted as a sorted list box would show their texts (stable: equal texts keep their order).
+// The items sorted as a sorted list box shows their texts (stable: equal texts keep their order), by
+// the comparison the list boxes themselves sort by, so that every index is written in list order.
 template <typename T, typename TextOf>
 std::vector<T> InListOrder(std::vector<T> items, TextOf textOf) {
-    std::vector<QString> keys;
-    keys.reserve(items.size());
-    for (const T& item : items) keys.push_back(ListSortKey(textOf(item)));
     std::vector<std::size_t> order(items.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return CompareListEntries(textOf(items[a]), textOf(items[b])) < 0;
+    });
     std::vector<T> sorted;
     sorted.reserve(items.size());
     for (std::size_t i : order) sorted.push_back(std::move(items[i]));
