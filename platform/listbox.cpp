@@ -46,6 +46,11 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override {
         return parent.isValid() ? 0 : Count();
     }
+    // The view's layout asks for every row's index; without the generic checks through rowCount and
+    // columnCount.
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override {
+        return column == 0 && row >= 0 && row < Count() && !parent.isValid() ? createIndex(row, 0) : QModelIndex();
+    }
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole || !index.isValid() || index.row() >= Count())
             return {};

@@ -231,20 +231,30 @@ StoreFile::~StoreFile() {
 }
 
 std::size_t StoreFile::Read(void* buffer, std::size_t n) {
-    if (!Allow(Op::Read)) { failed_ = true; return 0; }
+    bool failed = false;
+    const std::size_t done = ReadAt(buffer, n, static_cast<std::uint64_t>(position_), failed);
+    if (failed) failed_ = true;
+    position_ += static_cast<std::int64_t>(done);
+    return done;
+}
+
+std::size_t StoreFile::ReadAt(void* buffer, std::size_t n, std::uint64_t offset, bool& failed) const {
+    if (!Allow(Op::Read)) {
+        failed = true;
+        return 0;
+    }
     std::size_t done = 0;
     char* out = static_cast<char*>(buffer);
     while (done < n) {
-        ssize_t got = ::pread(fd_, out + done, n - done, position_ + static_cast<std::int64_t>(done));
+        ssize_t got = ::pread(fd_, out + done, n - done, static_cast<off_t>(offset + done));
         if (got < 0) {
             if (errno == EINTR) continue;
-            failed_ = true;
+            failed = true;
             break;
         }
         if (got == 0) break;
         done += static_cast<std::size_t>(got);
     }
-    position_ += static_cast<std::int64_t>(done);
     return done;
 }
 

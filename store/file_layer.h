@@ -27,6 +27,10 @@ public:
 
     // Reads up to n bytes; returns how many arrived (short at the end of the file, 0 on error).
     std::size_t Read(void* buffer, std::size_t n);
+    // Reads up to n bytes at `offset`, leaving the position as it is: several threads may read one
+    // file so at once (with no injected fault plan armed). Returns how many arrived; on an error sets
+    // `failed` and leaves Failed() alone.
+    std::size_t ReadAt(void* buffer, std::size_t n, std::uint64_t offset, bool& failed) const;
     // Writes all n bytes or reports failure.
     bool Write(const void* buffer, std::size_t n);
     // Appends, at this file's position, the n bytes of `from` that start at `offset`, inside the system

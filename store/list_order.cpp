@@ -2,6 +2,9 @@
 #include "store/list_order.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 // The simple case folding of each Windows-1252 character (every one folds to a single character).
@@ -59,13 +62,39 @@ constexpr char16_t PrimaryOf(unsigned char b) {
     return kFoldedByte[b];
 }
 
-// The letters alone: accented letters equal their base letters.
-int ComparePrimary(std::string_view a, std::string_view b) {
+constexpr auto kPrimaryByte = [] {
+    struct Table {
+        char16_t Of[256];
+    } t{};
+    for (int b = 0; b < 256; ++b) t.Of[b] = PrimaryOf(static_cast<unsigned char>(b));
+    return t;
+}();
+
+// Where a and b first differ within their first `common` bytes (`common` when nowhere), eight bytes
+// at a time: neighbours in a sorted list share long beginnings.
+std::size_t FirstDifference(std::string_view a, std::string_view b, std::size_t common) {
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= common; i += sizeof(std::uint64_t)) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, sizeof x);
+        std::memcpy(&y, b.data() + i, sizeof y);
+        if (x != y) {
+            if constexpr (std::endian::native == std::endian::little)
+                return i + static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8;
+            break;
+        }
+    }
+    while (i < common && a[i] == b[i]) ++i;
+    return i;
+}
+
+// Compares by a table of weights, one per byte.
+int CompareBy(const char16_t (&weight)[256], std::string_view a, std::string_view b) {
     const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
+    for (std::size_t i = FirstDifference(a, b, common); i < common; ++i) {
         if (a[i] == b[i]) continue;
-        const char16_t x = PrimaryOf(static_cast<unsigned char>(a[i]));
-        const char16_t y = PrimaryOf(static_cast<unsigned char>(b[i]));
+        const char16_t x = weight[static_cast<unsigned char>(a[i])];
+        const char16_t y = weight[static_cast<unsigned char>(b[i])];
         if (x != y) return x < y ? -1 : 1;
     }
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
@@ -73,18 +102,10 @@ int ComparePrimary(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-int CompareCaseFolded(std::string_view a, std::string_view b) {
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        if (a[i] == b[i]) continue;
-        const char16_t x = kFoldedByte[static_cast<unsigned char>(a[i])];
-        const char16_t y = kFoldedByte[static_cast<unsigned char>(b[i])];
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
+int CompareCaseFolded(std::string_view a, std::string_view b) { return CompareBy(kFoldedByte, a, b); }
 
 int CompareListEntries(std::string_view a, std::string_view b) {
-    const int letters = ComparePrimary(a, b);
+    // The letters alone first: accented letters equal their base letters.
+    const int letters = CompareBy(kPrimaryByte.Of, a, b);
     return letters != 0 ? letters : CompareCaseFolded(a, b);
 }

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "store/parallel.h"
+
 // The nodes of a list read from a file in one go share one block of memory: one allocation instead of
 // one per node, and the whole block goes back to the system when the list is released. Nodes made later
 // (by the commands) come from the heap as before, so the chain tells the two kinds apart.
@@ -127,6 +129,51 @@ struct NodeChain {
         if (block) block->Release();
     }
 
+    // The lengths of the nodes' keys and whether they are in order, found piece by piece: the pieces
+    // can be measured on several threads at once (by whoever reads the nodes, as each piece arrives).
+    class Keys {
+    public:
+        static constexpr std::size_t kPiece = 8192;
+
+        // Room for the keys of n nodes; false when memory is exhausted.
+        bool Allocate(std::size_t n) {
+            try {
+                lengths_.resize(n);
+                pieces_.resize((n + kPiece - 1) / kPiece);
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+            return true;
+        }
+        // Measures the keys of nodes k*kPiece up to `end` (at most the piece's last) and checks their
+        // order among themselves.
+        void MeasurePiece(const Node* nodes, std::size_t k, std::size_t end, const char* (*key)(const Node&),
+                          int (*compare)(std::string_view, std::string_view)) {
+            Piece& piece = pieces_[k];
+            piece.Bytes = 0;
+            piece.InOrder = true;
+            for (std::size_t i = k * kPiece; i < end; ++i) {
+                lengths_[i] = static_cast<std::uint32_t>(std::strlen(key(nodes[i])));
+                piece.Bytes += lengths_[i];
+                if (i > k * kPiece && piece.InOrder && compare(View(nodes, i, key), View(nodes, i - 1, key)) < 0)
+                    piece.InOrder = false;
+            }
+        }
+        std::uint32_t Length(std::size_t i) const { return lengths_[i]; }
+
+    private:
+        friend struct NodeChain;
+        struct Piece {
+            std::size_t Bytes = 0;
+            bool InOrder = true;
+        };
+        std::string_view View(const Node* nodes, std::size_t i, const char* (*key)(const Node&)) const {
+            return {key(nodes[i]), lengths_[i]};
+        }
+        std::vector<std::uint32_t> lengths_;
+        std::vector<Piece> pieces_;
+    };
+
     // Links the n nodes of an empty chain's block (made in file order) in the order of a sorted list
     // control that gets their keys one at a time, each placed after every entry that compares less or
     // equal: a stable sort by `compare` of the NUL-terminated keys, so that ties keep the order of the
@@ -134,23 +181,33 @@ struct NodeChain {
     // memory. `bytes` receives the length of all keys together.
     bool LinkSorted(Node* nodes, std::size_t n, const char* (*key)(const Node&),
                     int (*compare)(std::string_view, std::string_view), std::size_t& bytes) {
+        Keys keys;
+        if (!keys.Allocate(n)) return false;
+        const std::size_t pieces = keys.pieces_.size();
+        ForEachPiece(pieces, pieces > 1 ? WorkerThreads() : 1, [&](std::size_t k) {
+            keys.MeasurePiece(nodes, k, std::min(n, (k + 1) * Keys::kPiece), key, compare);
+        });
+        return LinkMeasured(nodes, n, key, compare, keys, bytes);
+    }
+
+    // The same for nodes whose every piece of keys is measured already; afterwards `keys` gives the
+    // lengths in list order.
+    bool LinkMeasured(Node* nodes, std::size_t n, const char* (*key)(const Node&),
+                      int (*compare)(std::string_view, std::string_view), Keys& keys, std::size_t& bytes) {
         bytes = 0;
-        std::vector<std::uint32_t> lengths;
-        try {
-            lengths.reserve(n);
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
         bool sorted = true;
-        for (std::size_t i = 0; i < n; ++i) {
-            lengths.push_back(static_cast<std::uint32_t>(std::strlen(key(nodes[i]))));
-            bytes += lengths[i];
-            if (i > 0 && sorted &&
-                compare({key(nodes[i]), lengths[i]}, {key(nodes[i - 1]), lengths[i - 1]}) < 0)
-                sorted = false;
+        for (std::size_t k = 0; k * Keys::kPiece < n; ++k) {
+            bytes += keys.pieces_[k].Bytes;
+            const std::size_t first = k * Keys::kPiece;
+            sorted = sorted && keys.pieces_[k].InOrder &&
+                     (k == 0 || compare(keys.View(nodes, first, key), keys.View(nodes, first - 1, key)) >= 0);
         }
         // A file in list order, the usual case, needs no sort.
-        if (!sorted && !SortBlock(nodes, n, key, compare, lengths, bytes)) return false;
+        if (!sorted) {
+            if (!SortBlock(nodes, n, key, compare, keys.lengths_, bytes)) return false;
+            for (std::size_t i = 0; i < n; ++i)
+                keys.lengths_[i] = static_cast<std::uint32_t>(std::strlen(key(nodes[i])));
+        }
         for (std::size_t i = 0; i < n; ++i) LinkAt(&nodes[i], static_cast<int>(count));
         return true;
     }

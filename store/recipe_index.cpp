@@ -2,6 +2,7 @@
 #include "store/recipe_index.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "store/file_layer.h"
 #include "store/limits.h"
 #include "store/node_list.h"
+#include "store/parallel.h"
 #include "store/record_bytes.h"
 #include "store/recovery.h"
 #include "store/store_paths.h"
@@ -243,9 +245,53 @@ namespace {
 
 const char* TitleOf(const RecipeNode& node) { return node.Rec.Title; }
 
+using RecipeKeys = NodeChain<RecipeNode>::Keys;
+
+// The index is read in the pieces in which its titles are measured, each by one thread into its own
+// nodes, through a small buffer that nobody fills with zeros first: the file overwrites it.
+constexpr std::size_t kChunkRecords = 512;
+constexpr std::size_t kPieceRecords = RecipeKeys::kPiece;
+static_assert(kPieceRecords % kChunkRecords == 0, "a piece is read in whole chunks");
+
+struct PieceRead {
+    std::size_t Got = 0;  // records read, fewer than asked only at the end of the file
+    bool Failed = false;  // a read failed
+    bool NoMemory = false;
+};
+
+// Reads `count` records from record `first` on into nodes[first...], made there.
+PieceRead ReadPiece(const StoreFile& file, RecipeNode* nodes, std::size_t first, std::size_t count) {
+    PieceRead piece;
+    std::unique_ptr<char[]> chunk(new (std::nothrow) char[kChunkRecords * kRecipeRecBytes]);
+    if (!chunk) {
+        piece.NoMemory = true;
+        return piece;
+    }
+    while (piece.Got < count) {
+        const std::size_t want = std::min(kChunkRecords, count - piece.Got);
+        const std::uint64_t at = std::uint64_t{first + piece.Got} * kRecipeRecBytes;
+        const std::size_t n = file.ReadAt(chunk.get(), want * kRecipeRecBytes, at, piece.Failed) / kRecipeRecBytes;
+        if (piece.Failed) return piece;
+        for (std::size_t i = 0; i < n; ++i) {
+            RecipeNode* node = new (&nodes[first + piece.Got + i]) RecipeNode();
+            DecodeRecord(chunk.get() + i * kRecipeRecBytes, node->Rec);
+            TerminateField(node->Rec.Title);
+        }
+        piece.Got += n;
+        // A file that shrank under us holds only what was read.
+        if (n < want) break;
+    }
+    return piece;
+}
+
 // Reads the current category's index into a block of nodes, in the order of the file, none linked yet.
-// The records go through a small buffer that nobody fills with zeros first: the file overwrites it.
-RecipeLoadResult ReadRecipeNodes(std::size_t& records) {
+// A large index is read on several threads, piece by piece; what counts is what one reading from the
+// start would have found: the records up to the first piece that ends short, and a failed read before
+// that point fails the whole. With an injected fault plan armed (tests), one thread reads the pieces in
+// order and none after the one that ended the file, so that operations come in a fixed order. With
+// `keys`, each piece's titles are measured and their order checked by the thread that read it.
+RecipeLoadResult ReadRecipeNodes(std::size_t& records, RecipeKeys* keys = nullptr,
+                                 int (*compare)(std::string_view, std::string_view) = nullptr) {
     StoreState& s = Store();
     records = 0;
     if (!s.CurrentCategory) return RecipeLoadResult::CannotOpen;
@@ -260,32 +306,45 @@ RecipeLoadResult ReadRecipeNodes(std::size_t& records) {
     const std::uint64_t onDisk = static_cast<std::uint64_t>(size) / kRecipeRecBytes;
     // RecipeCount cannot count more; written back, the list would lose the rest for good.
     if (onDisk > kMaxRecipesPerCategory) return RecipeLoadResult::TooManyRecipes;
-    if (!s.RecipeBlock.Allocate(static_cast<std::size_t>(onDisk), sizeof(RecipeNode))) return RecipeLoadResult::NoMemory;
+    const auto total = static_cast<std::size_t>(onDisk);
+    if (!s.RecipeBlock.Allocate(total, sizeof(RecipeNode))) return RecipeLoadResult::NoMemory;
     auto* nodes = static_cast<RecipeNode*>(s.RecipeBlock.Base());
-    constexpr std::size_t kChunk = 512;
-    std::unique_ptr<char[]> chunk(new (std::nothrow) char[kChunk * kRecipeRecBytes]);
-    if (!chunk) {
+    const std::size_t pieces = (total + kPieceRecords - 1) / kPieceRecords;
+    std::vector<PieceRead> read;
+    try {
+        read.resize(pieces);
+    } catch (const std::bad_alloc&) {
         s.RecipeBlock.Release();
         return RecipeLoadResult::NoMemory;
     }
-    std::size_t got = 0;
-    while (got < onDisk) {
-        const std::size_t want = std::min<std::size_t>(kChunk, static_cast<std::size_t>(onDisk) - got);
-        const std::size_t n = file->Read(chunk.get(), want * kRecipeRecBytes) / kRecipeRecBytes;
-        if (file->Failed()) {
-            s.RecipeBlock.Release();
-            return RecipeLoadResult::CannotOpen;
-        }
-        for (std::size_t i = 0; i < n; ++i) {
-            RecipeNode* node = new (&nodes[got + i]) RecipeNode();
-            DecodeRecord(chunk.get() + i * kRecipeRecBytes, node->Rec);
-            TerminateField(node->Rec.Title);
-        }
-        got += n;
-        // A file that shrank under us holds only what was read.
-        if (n < want) break;
+    if (keys && !keys->Allocate(total)) {
+        s.RecipeBlock.Release();
+        return RecipeLoadResult::NoMemory;
     }
+    // The first piece known to end the reading: pieces after it are not read.
+    std::atomic<std::size_t> last{pieces};
+    ForEachPiece(pieces, FaultPlanArmed() ? 1 : WorkerThreads(), [&](std::size_t k) {
+        if (k > last.load()) return;
+        const std::size_t first = k * kPieceRecords, count = std::min(kPieceRecords, total - first);
+        read[k] = ReadPiece(*file, nodes, first, count);
+        if (keys && !read[k].Failed && !read[k].NoMemory)
+            keys->MeasurePiece(nodes, k, first + read[k].Got, TitleOf, compare);
+        if (read[k].Failed || read[k].NoMemory || read[k].Got < count) {
+            std::size_t seen = last.load();
+            while (k < seen && !last.compare_exchange_weak(seen, k)) {
+            }
+        }
+    });
     file->Close();
+    std::size_t got = 0;
+    for (std::size_t k = 0; k < pieces; ++k) {
+        if (read[k].Failed || read[k].NoMemory) {
+            s.RecipeBlock.Release();
+            return read[k].Failed ? RecipeLoadResult::CannotOpen : RecipeLoadResult::NoMemory;
+        }
+        got += read[k].Got;
+        if (read[k].Got < std::min(kPieceRecords, total - k * kPieceRecords)) break;
+    }
     records = got;
     if (records != category.RecipeCount) {
         category.RecipeCount = static_cast<std::uint16_t>(records);
@@ -310,16 +369,19 @@ RecipeLoadResult LoadRecipeIndex(const std::function<int(const char* title)>& pl
 RecipeLoadResult LoadRecipeIndex(const ListControl& list) {
     StoreState& s = Store();
     std::size_t records = 0;
-    const RecipeLoadResult result = ReadRecipeNodes(records);
+    RecipeKeys keys;
+    const RecipeLoadResult result = ReadRecipeNodes(records, &keys, list.Compare);
     if (result != RecipeLoadResult::Ok) return result;
     auto* nodes = static_cast<RecipeNode*>(s.RecipeBlock.Base());
     auto chain = Chain();
     std::size_t bytes = 0;
-    const RecipeNode* next = nullptr;
-    if (!chain.LinkSorted(nodes, records, TitleOf, list.Compare, bytes) ||
+    std::size_t next = 0;
+    // Linked, the nodes stand in the block in list order.
+    if (!chain.LinkMeasured(nodes, records, TitleOf, list.Compare, keys, bytes) ||
         !list.Fill(records, bytes, [&]() -> std::string_view {
-            next = next ? next->Next : s.RecipeList;
-            return next ? std::string_view(TitleOf(*next)) : std::string_view();
+            if (next >= records) return {};
+            const std::size_t i = next++;
+            return {TitleOf(nodes[i]), keys.Length(i)};
         })) {
         chain.ReleaseAll();
         s.CurrentRecipe = nullptr;

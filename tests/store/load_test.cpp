@@ -3,6 +3,7 @@
 // where the list control put their names.
 #include <strings.h>
 
+#include "store/list_order.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_image.h"
 
@@ -325,6 +326,100 @@ TEST_F(LoadTest, StartUpResolvesTheLeftoversOfEveryCategory) {
     EXPECT_EQ(TemporaryFilesIn(dir_), std::vector<std::string>{});
     const std::uint16_t counts[] = {3, 2, 3};
     for (int k = 0; k < 3; ++k) EXPECT_EQ(GetCategory(k)->Rec.RecipeCount, counts[k]) << k;
+}
+
+// A large index is read in pieces, several at once; the list is what one reading from the start
+// gives: every record in order, pieces each in order but not with each other sorted, and the end of
+// the file wherever it falls.
+TEST_F(LoadTest, AnIndexOfSeveralPiecesLoadsAsOneReadingWould) {
+    constexpr int kRecords = 3 * 8192 + 100;
+    struct PieceCase {
+        const char* name;
+        std::string (*title)(int i);
+        std::size_t extraBytes;  // a partial record behind the whole ones
+    };
+    const PieceCase cases[] = {
+        {"in list order", [](int i) { return "Recipe " + std::to_string(100000 + i); }, 0},
+        // Each piece is in order; the third sorts before the second.
+        {"pieces out of order",
+         [](int i) {
+             const int piece = i / 8192;
+             return std::string(1, static_cast<char>('a' + (piece == 1 ? 2 : piece == 2 ? 1 : piece))) +
+                    std::to_string(100000 + i);
+         },
+         0},
+        // One title of the last piece sorts before its neighbour only.
+        {"one late title out of order",
+         [](int i) { return i == kRecords - 7 ? std::string("A late one") : "Recipe " + std::to_string(100000 + i); }, 0},
+        {"a partial record at the end", [](int i) { return "Recipe " + std::to_string(100000 + i); }, 77},
+    };
+    for (const PieceCase& c : cases) {
+        std::vector<RecordSpec> records;
+        for (int i = 0; i < kRecords; ++i) records.push_back({c.title(i), static_cast<std::uint32_t>(i), 0, 0});
+        WriteBytes("category.idx", CategoryIndexBytes({{"Soups", "Soups.idx", "Soups.rcp", kRecords}}));
+        WriteBytes("Soups.idx", Concat({RecipeIndexBytes(records), Bytes(c.extraBytes, 'z')}));
+        WriteText("Soups.rcp", "");
+        std::vector<RecordSpec> expected = records;
+        std::stable_sort(expected.begin(), expected.end(), [](const RecordSpec& a, const RecordSpec& b) {
+            return CompareListEntries(a.title, b.title) < 0;
+        });
+        ASSERT_TRUE(OpenStore(dir_)) << c.name;
+        Store().CurrentCategory = GetCategory(0);
+        std::vector<std::string> filled;
+        std::size_t announced = 0;
+        ListControl control{CompareListEntries, [&](std::size_t count, std::size_t bytes,
+                                                    const std::function<std::string_view()>& next) {
+                                announced = bytes;
+                                for (std::size_t i = 0; i < count; ++i) filled.emplace_back(next());
+                                return true;
+                            }};
+        ASSERT_EQ(LoadRecipeIndex(control), RecipeLoadResult::Ok) << c.name;
+        std::vector<std::uint32_t> offsets, expectedOffsets;
+        for (const RecipeNode* n = Store().RecipeList; n; n = n->Next) offsets.push_back(n->Rec.TextOffset);
+        for (const RecordSpec& r : expected) expectedOffsets.push_back(r.offset);
+        EXPECT_EQ(offsets, expectedOffsets) << c.name;
+        EXPECT_EQ(filled, RecipeTitles()) << c.name;
+        std::size_t bytes = 0;
+        for (const std::string& t : filled) bytes += t.size();
+        EXPECT_EQ(announced, bytes) << c.name;
+        EXPECT_EQ(RecipeChainProblems(), "") << c.name;
+        EXPECT_EQ(Store().CurrentCategory->Rec.RecipeCount, kRecords) << c.name;
+        SaveRecipeIndex(0);
+    }
+}
+
+// A read that fails anywhere in a large index fails the whole list; it is never taken for its end.
+TEST_F(LoadTest, AReadThatFailsInAnyPieceIsNeverTheEndOfTheIndex) {
+    constexpr int kRecords = 2 * 8192 + 10;
+    std::vector<RecordSpec> records;
+    for (int i = 0; i < kRecords; ++i) records.push_back({"Recipe " + std::to_string(100000 + i), 0, 0, 0});
+    WriteBytes("category.idx", CategoryIndexBytes({{"Soups", "Soups.idx", "Soups.rcp", kRecords}}));
+    WriteBytes("Soups.idx", RecipeIndexBytes(records));
+    WriteText("Soups.rcp", "");
+    ASSERT_TRUE(OpenStore(dir_));
+    Store().CurrentCategory = GetCategory(0);
+    SetFaultPlan({FaultMode::FailOnce, 1000000});
+    ASSERT_EQ(LoadRecipeIndex(nullptr), RecipeLoadResult::Ok);
+    const long operations = CountedOperations();
+    ClearFaultPlan();
+    SaveRecipeIndex(0);
+    // At least one read per chunk of 512 records.
+    ASSERT_GE(operations, kRecords / 512);
+    int failedLoads = 0;
+    for (long k = 1; k <= operations; ++k) {
+        SetFaultPlan({FaultMode::FailOnce, k});
+        const RecipeLoadResult result = LoadRecipeIndex(nullptr);
+        ClearFaultPlan();
+        if (result == RecipeLoadResult::Ok) {
+            EXPECT_EQ(Store().RecipeNodes, static_cast<std::uint32_t>(kRecords)) << "operation " << k;
+        } else {
+            ++failedLoads;
+            EXPECT_EQ(Store().RecipeList, nullptr) << "operation " << k;
+        }
+        SaveRecipeIndex(0);
+        EXPECT_EQ(Store().CurrentCategory->Rec.RecipeCount, kRecords) << "operation " << k;
+    }
+    EXPECT_GE(failedLoads, kRecords / 512);
 }
 
 }  // namespace
