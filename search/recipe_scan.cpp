@@ -16,6 +16,7 @@
 
 #include "search/search_hit.h"
 #include "store/file_layer.h"
+#include "store/parallel.h"
 #include "store/record_bytes.h"
 #include "store/store.h"
 
@@ -29,8 +30,6 @@ constexpr std::size_t kMinWindow = 16 * 1024;
 constexpr std::size_t kStartWindow = 64 * 1024;
 constexpr std::size_t kMaxWindow = 1024 * 1024;
 constexpr std::size_t kServedToGrow = 4;
-// At most this many threads read at once.
-constexpr std::size_t kMaxReaders = 8;
 
 // A recipe found by a reader: its place among its category's records and the record itself.
 struct RecipeMatch {
@@ -380,9 +379,6 @@ private:
     std::condition_variable Taken;
 };
 
-// Reading threads: enough to read several files at once, never one per core on a large machine.
-std::size_t ReaderCount() { return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxReaders); }
-
 }  // namespace
 
 ScanResult ScanCategories(const std::vector<const CategoryRec*>& categories, const char* searchText, ScanField field,
@@ -412,7 +408,7 @@ ScanResult ScanCategories(const std::vector<const CategoryRec*>& categories, con
         // Injected faults (tests) are counted in the order the operations come: with a plan armed,
         // the committing thread reads every piece itself.
         const bool oneThread = FaultPlanArmed();
-        if (!scan.Plan(readable) || !scan.Allocate(oneThread ? 1 : ReaderCount())) return ScanResult::NoMemory;
+        if (!scan.Plan(readable) || !scan.Allocate(oneThread ? 1 : WorkerThreads())) return ScanResult::NoMemory;
         if (!oneThread) scan.StartReaders();
         result = scan.Commit(afterStep, failed);
     }
