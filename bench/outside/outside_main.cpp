@@ -5,7 +5,7 @@
 // run, in alternating order: a C scan of the mapped files with the same case-folded compare, SQLite
 // LIKE over the same recipes, grep -c -i, and a read of an index into fresh memory.
 //
-//   zestory_bench_outside [--cache DIR] [--runs N] [--sizes 25000,50000,...]
+//   zestory_bench_outside [--cache DIR] [--runs N] [--sizes 25000,50000,...] [--only start,search,scale,write]
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
@@ -26,6 +26,7 @@
 
 #include "bench/bench_context.h"
 #include "bench/bench_table.h"
+#include "bench/file_copy.h"
 #include "bench/plain_scan.h"
 #include "bench/sqlite_reference.h"
 #include "bench/store_generator.h"
@@ -56,6 +57,9 @@ struct Options {
     std::string CacheDir = "build-bench";
     int Runs = 5;
     std::vector<std::size_t> Sizes = {25000, 50000, 100000, 200000};
+    // Groups of rows to measure: start (rows S, O, Lo, L), search (G, T, I), scale (TS, IS), write (E, C).
+    std::vector<std::string> Only = {"start", "search", "scale", "write"};
+    bool Wants(const std::string& group) const { return std::find(Only.begin(), Only.end(), group) != Only.end(); }
 };
 
 class XScreen {
@@ -108,20 +112,22 @@ public:
         return h;
     }
 
-    // Seconds from `since` to the last drawing on the screen before it stayed still for kSettle; the
+    // Seconds from `since` to the last drawing on the screen before it stayed still for `settle`; the
     // screen must then differ from `before` (drawing that left it as it was does not count as shown).
-    double WaitSettled(Clock::time_point since, std::uint64_t before) {
+    // A command that works after its dialog is gone and draws only when done (the window it left
+    // keeps the dialog's pixels meanwhile) asks for a longer `settle` than its work can take.
+    double WaitSettled(Clock::time_point since, std::uint64_t before, Clock::duration settle = kSettle) {
         Clock::time_point changed{};
         for (;;) {
             const Clock::time_point now = Clock::now();
-            if (changed != Clock::time_point{} && now - changed >= kSettle) {
+            if (changed != Clock::time_point{} && now - changed >= settle) {
                 // Still: read the screen once to make sure it shows something new.
                 if (Hash() != before) return Seconds(changed - since);
                 changed = Clock::time_point{};
                 continue;
             }
             if (now - since > kCommandTimeout) BenchFail("the screen did not change or did not settle");
-            const Clock::time_point until = changed != Clock::time_point{} ? changed + kSettle : since + kCommandTimeout;
+            const Clock::time_point until = changed != Clock::time_point{} ? changed + settle : since + kCommandTimeout;
             const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() + 1;
             if (DamageReported(static_cast<int>(std::clamp<long long>(wait, 1, 1000)))) changed = Clock::now();
         }
@@ -376,7 +382,11 @@ int main(int argc, char** argv) {
             o.Sizes.clear();
             std::stringstream list(value);
             for (std::string item; std::getline(list, item, ',');) o.Sizes.push_back(std::stoul(item));
-        } else BenchFail("unknown option " + arg + " (use --cache DIR, --runs N, --sizes A,B,...)");
+        } else if (arg == "--only") {
+            o.Only.clear();
+            std::stringstream list(value);
+            for (std::string item; std::getline(list, item, ',');) o.Only.push_back(item);
+        } else BenchFail("unknown option " + arg + " (use --cache DIR, --runs N, --sizes A,B,..., --only GROUPS)");
     }
     if (FindInPath("Xvfb").empty()) BenchFail("needs Xvfb (scripts/install-deps.sh --bench installs it)");
     const std::string cache = std::filesystem::absolute(o.CacheDir).string();
@@ -414,7 +424,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(empty + "/recipes");
 
     std::vector<double> startTimes, shuffledStartTimes, selectTimes;
-    for (std::size_t n : o.Sizes) {
+    for (std::size_t n : o.Wants("start") ? o.Sizes : std::vector<std::size_t>{}) {
         const std::string inOrder = MakeStore(work + "/ordered", titles, n, false);
         const std::string shuffled = MakeStore(work + "/shuffled", titles, n, true);
         const std::string label = std::to_string(n);
@@ -470,7 +480,7 @@ int main(int argc, char** argv) {
         selectRow(shuffled, "L", "not in title order", 0);
         selectTimes.push_back(Median(times));
     }
-    if (o.Sizes.size() >= 2) {
+    if (o.Wants("start") && o.Sizes.size() >= 2) {
         for (auto [name, times] : {std::pair{"start-up over the store", &startTimes},
                                    std::pair{"start-up, first category not in title order", &shuffledStartTimes},
                                    std::pair{"select the first category", &selectTimes}}) {
@@ -522,7 +532,7 @@ int main(int argc, char** argv) {
     };
 
     // Start-up over the generated store (its first category one of the ordinary ones).
-    {
+    if (o.Wants("search")) {
         TableRow row = MakeRow("G", "start-up over the generated store (165,535 recipes in 201 categories)",
                                "start-up over an empty store", 1.1);
         Alternate(row, o.Runs, [&] { return startUp(big.Root); }, [&] { return startUp(empty); });
@@ -530,7 +540,7 @@ int main(int argc, char** argv) {
     }
 
     // The searches over the generated store, OK pressed to the results shown.
-    {
+    if (o.Wants("search")) {
         SqliteRecipes sqlite(cache + "/recipes.sqlite", categories);
         StartProgram(s, program, big.Root, mainWindow);
         struct SearchRow {
@@ -571,7 +581,7 @@ int main(int argc, char** argv) {
     // The searches over stores of each size, made of the generated store's ordinary categories (their
     // files linked under new names, over again where the size needs more), against the C scan of the
     // same files.
-    if (o.Sizes.size() >= 2) {
+    if (o.Wants("scale") && o.Sizes.size() >= 2) {
         std::vector<double> titleTimes, ingredientTimes;
         std::vector<std::size_t> totals;
         for (std::size_t n : o.Sizes) {
@@ -642,6 +652,115 @@ int main(int argc, char** argv) {
             v.detail = v.ratios[0] <= 1.25 ? "linear" : "not linear";
             table.Add(v);
         }
+    }
+
+    // The writes of the 65,535 category: a recipe edited (its data file compacted, the new texts
+    // appended, the index replaced) and the category saved to another directory, against durable
+    // copies of the same files. The category's files are copied first: the program rewrites them.
+    if (o.Wants("write")) {
+        const std::string root = work + "/write";
+        const std::string dir = root + "/recipes";
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(dir);
+        if (!PlainCopy(large->IndexPath, dir + "/W0.idx") || !PlainCopy(large->DataPath, dir + "/W0.rcp"))
+            BenchFail("cannot copy the large category");
+        {
+            std::vector<char> index(2);
+            CategoryRec rec{};
+            SetField(rec.Name, large->Name);
+            SetField(rec.IndexFile, "W0.idx");
+            SetField(rec.DataFile, "W0.rcp");
+            rec.RecipeCount = static_cast<std::uint16_t>(large->Recipes);
+            const char* p = reinterpret_cast<const char*>(&rec);
+            index.insert(index.end(), p, p + sizeof rec);
+            const std::uint16_t count = 1;
+            std::memcpy(index.data(), &count, sizeof count);
+            WriteBytes(dir + "/category.idx", index.data(), index.size());
+        }
+        StartProgram(s, program, root, mainWindow);
+        // Where a dialog draws the control `id` of its template `form`.
+        auto centre = [&](const char* form, const std::string& dialog, int id, int& x, int& y) {
+            const DialogTemplate* t = FindDialogTemplate(form);
+            const WindowSize size = s.desktop->Size(dialog);
+            for (const ControlTemplate& c : t->Controls)
+                if (c.Id == id) {
+                    x = (2 * c.X + c.Cx) * size.width / (2 * t->Cx);
+                    y = (2 * c.Y + c.Cy) * size.height / (2 * t->Cy);
+                }
+        };
+        // The first recipe's ingredients get one more letter at their end; OK clicked.
+        auto edit = [&] {
+            s.screen->Focus(mainWindow);
+            s.screen->Key(XK_t, XK_Alt_L);
+            const std::string dialog = s.desktop->WaitForWindow("Edit Recipe");
+            if (dialog.empty()) BenchFail("no Edit Recipe dialog; visible: " + s.desktop->VisibleCaptions());
+            s.desktop->Focus(dialog);
+            s.desktop->Keys({"Tab", "ctrl+End"});
+            s.desktop->Type("x");
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            int x = 0, y = 0;
+            centre("EDITRECIPE_D", dialog, IDOK, x, y);
+            const std::uint64_t before = s.screen->Hash();
+            const Clock::time_point at = Clock::now();
+            s.screen->Click(dialog, x, y);
+            const double t = s.screen->WaitSettled(at, before, std::chrono::seconds(2));
+            if (!s.desktop->WaitUntilGone(dialog)) BenchFail("the Edit Recipe dialog stayed");
+            return t;
+        };
+        const std::string copy = work + "/copy";
+        std::filesystem::create_directories(copy);
+        TableRow e = MakeRow("E", "edit a recipe of the 65,535 category (data file compacted, texts appended), OK to "
+                                  "the list shown",
+                             "durable copy of its data file (copy, fsync)", 1.3);
+        Alternate(e, o.Runs, edit, [&] {
+            return TimeIt([&] {
+                if (!PlainCopy(dir + "/W0.rcp", copy + "/W0.rcp")) BenchFail("cannot copy the data file");
+            });
+        });
+        table.Add(e);
+
+        // Save Category into a new directory each time: the path typed, Select All, OK, timed from the
+        // click on OK to the message that the categories are saved.
+        int saved = 0;
+        auto save = [&] {
+            const std::string into = work + "/saved" + std::to_string(saved++);
+            std::filesystem::remove_all(into);
+            std::filesystem::create_directories(into);
+            s.screen->Focus(mainWindow);
+            s.screen->Key(XK_f, XK_Alt_L);
+            s.screen->Key(XK_s);
+            const std::string dialog = s.desktop->WaitForWindow("Save Category");
+            if (dialog.empty()) BenchFail("no Save Category dialog; visible: " + s.desktop->VisibleCaptions());
+            s.desktop->Focus(dialog);
+            s.desktop->Type(into + "/");
+            int x = 0, y = 0;
+            centre("SAVECAT_D", dialog, IDC_SAVECAT_SELECT_ALL, x, y);
+            s.screen->Click(dialog, x, y);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            centre("SAVECAT_D", dialog, IDOK, x, y);
+            const std::uint64_t before = s.screen->Hash();
+            const Clock::time_point at = Clock::now();
+            s.screen->Click(dialog, x, y);
+            const double t = s.screen->WaitSettled(at, before, std::chrono::seconds(2));
+            const std::string done = s.desktop->WaitForWindow("Information");
+            if (done.empty()) BenchFail("no message after Save Category; visible: " + s.desktop->VisibleCaptions());
+            s.desktop->Focus(done);
+            s.screen->Key(XK_Return);
+            s.desktop->WaitUntilGone(done);
+            std::filesystem::remove_all(into);
+            return t;
+        };
+        TableRow c = MakeRow("C", "Save Category of the 65,535 category into an empty directory, OK to the message",
+                             "durable copies of its two files", 1.1);
+        Alternate(c, o.Runs, save, [&] {
+            return TimeIt([&] {
+                if (!PlainCopy(dir + "/W0.idx", copy + "/W0.idx") || !PlainCopy(dir + "/W0.rcp", copy + "/W0.rcp"))
+                    BenchFail("cannot copy the category");
+            });
+        });
+        table.Add(c);
+        StopProgram(s, program);
+        std::filesystem::remove_all(copy);
     }
     s.screen.reset();
     s.server.Stop();
