@@ -381,40 +381,56 @@ private:
 
 }  // namespace
 
-ScanResult ScanCategories(const std::vector<const CategoryRec*>& categories, const char* searchText, ScanField field,
-                          const std::function<bool(std::uint64_t done)>& afterStep, const CategoryRec** failed) {
-    // A write that failed half-way is finished or undone before its category is read; one reading of
-    // the directory tells which categories need it. Files that may not belong together are not read:
-    // they could only give hits with wrong texts, so the scan ends at the first category that cannot
-    // be made whole.
-    std::vector<const CategoryRec*> readable;
-    const CategoryRec* unrecovered = nullptr;
+struct RecipeScan::State {
+    std::string Text;
+    std::vector<const CategoryRec*> Readable;
+    const CategoryRec* Unrecovered = nullptr;
+    std::unique_ptr<Scan> Reading;  // none when there was no memory for it
+};
+
+RecipeScan::RecipeScan(const std::vector<const CategoryRec*>& categories, const char* searchText, ScanField field) {
     try {
-        readable.reserve(categories.size());
+        state_ = std::make_unique<State>();
+        state_->Text = searchText;
+        // A write that failed half-way is finished or undone before its category is read; one reading
+        // of the directory tells which categories need it. Files that may not belong together are not
+        // read: they could only give hits with wrong texts, so the scan ends at the first category that
+        // cannot be made whole.
+        state_->Readable.reserve(categories.size());
         const LeftoverFiles leftovers;
         for (const CategoryRec* category : categories) {
             if (leftovers.Concern(*category) && !RecoverCategoryFiles(*category)) {
-                unrecovered = category;
+                state_->Unrecovered = category;
                 break;
             }
-            readable.push_back(category);
+            state_->Readable.push_back(category);
         }
-    } catch (const std::bad_alloc&) {
-        return ScanResult::NoMemory;
-    }
-    ScanResult result;
-    {
-        Scan scan(searchText, field);
+        auto scan = std::make_unique<Scan>(state_->Text.c_str(), field);
         // Injected faults (tests) are counted in the order the operations come: with a plan armed,
         // the committing thread reads every piece itself.
         const bool oneThread = FaultPlanArmed();
-        if (!scan.Plan(readable) || !scan.Allocate(oneThread ? 1 : WorkerThreads())) return ScanResult::NoMemory;
-        if (!oneThread) scan.StartReaders();
-        result = scan.Commit(afterStep, failed);
+        if (!scan->Plan(state_->Readable) || !scan->Allocate(oneThread ? 1 : WorkerThreads())) return;
+        if (!oneThread) scan->StartReaders();
+        state_->Reading = std::move(scan);
+    } catch (const std::bad_alloc&) {
+        // Run says so.
     }
-    if (result == ScanResult::Finished && unrecovered != nullptr) {
-        if (failed) *failed = unrecovered;
+}
+
+RecipeScan::~RecipeScan() = default;
+
+ScanResult RecipeScan::Run(const std::function<bool(std::uint64_t done)>& afterStep, const CategoryRec** failed) {
+    if (!state_ || !state_->Reading) return ScanResult::NoMemory;
+    const ScanResult result = state_->Reading->Commit(afterStep, failed);
+    state_->Reading.reset();
+    if (result == ScanResult::Finished && state_->Unrecovered != nullptr) {
+        if (failed) *failed = state_->Unrecovered;
         return ScanResult::NoIndexFile;
     }
     return result;
+}
+
+ScanResult ScanCategories(const std::vector<const CategoryRec*>& categories, const char* searchText, ScanField field,
+                          const std::function<bool(std::uint64_t done)>& afterStep, const CategoryRec** failed) {
+    return RecipeScan(categories, searchText, field).Run(afterStep, failed);
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct CategoryRec;
@@ -33,3 +34,21 @@ enum class ScanField { Titles, Ingredients };
 ScanResult ScanCategories(const std::vector<const CategoryRec*>& categories, const char* searchText, ScanField field,
                           const std::function<bool(std::uint64_t done)>& afterStep,
                           const CategoryRec** failed = nullptr);
+
+// The same scan started before it is run: the leftovers of interrupted writes are dealt with and the
+// files start being read as it is made (while the window that shows its progress is made and shown);
+// Run then goes through the recipes one after the other exactly as ScanCategories does, and can be
+// called once.
+class RecipeScan {
+public:
+    RecipeScan(const std::vector<const CategoryRec*>& categories, const char* searchText, ScanField field);
+    ~RecipeScan();
+    RecipeScan(const RecipeScan&) = delete;
+    RecipeScan& operator=(const RecipeScan&) = delete;
+
+    ScanResult Run(const std::function<bool(std::uint64_t done)>& afterStep, const CategoryRec** failed = nullptr);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};

@@ -90,15 +90,17 @@ void RunSearch(TZestoryWin& win, std::int16_t titleMode) {
     const CategoryRec* failed = nullptr;
     {
         ProgressRunning = 1;
+        // The files are read while the progress window is made and shown.
+        RecipeScan scan(categories, searchText, titleMode ? ScanField::Titles : ScanField::Ingredients);
         TSearchWin progress(&win, titleMode ? "Searching Recipe Titles" : "Searching Recipe Ingredients");
         progress.Create();
         progress.SetTotal(GaugeCount(total, total));
-        result = ScanCategories(categories, searchText, titleMode ? ScanField::Titles : ScanField::Ingredients,
-                                [&](std::uint64_t done) {
-                                    progress.SetProgress(GaugeCount(done, total));
-                                    return ProgressRunning != 0;
-                                },
-                                &failed);
+        result = scan.Run(
+            [&](std::uint64_t done) {
+                progress.SetProgress(GaugeCount(done, total));
+                return ProgressRunning != 0;
+            },
+            &failed);
         // Gone before any message, so that the message is not left under a window nobody can use.
         if (ProgressRunning) progress.Destroy();
     }

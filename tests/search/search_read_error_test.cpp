@@ -253,4 +253,16 @@ TEST_F(LargeCategorySearchTest, AReadFailureInTheMiddleKeepsTheHitsBeforeIt) {
     EXPECT_TRUE(OneAfterTheOther(o.steps, 1 + cutAt));
 }
 
+// A scan is made before its progress window and reads from then on; should the window never come to
+// run it, it adds no hit, and nothing of it is left reading.
+TEST_F(LargeCategorySearchTest, AScanMadeButNeverRunAddsNoHitAndStopsReading) {
+    for (ScanField field : {ScanField::Titles, ScanField::Ingredients}) {
+        { RecipeScan unrun(categories, "cake", field); }
+        EXPECT_EQ(SearchHitList, nullptr);
+        const Outcome o = Scan(field);
+        EXPECT_EQ(o.result, ScanResult::Finished);
+        EXPECT_EQ(o.hits.size(), BigHits(field).size() + 2);
+    }
+}
+
 }  // namespace
