@@ -236,16 +236,24 @@ private:
         try {
             order.reserve(n);
             SortByRanks(nodes, n, key, compare, lengths, bytes, order);
-            bool agrees = true;
             // The check walks the nodes in their new order, all over the block: the keys ahead are
-            // asked for early, or nearly every comparison would wait for memory.
-            constexpr std::size_t kAhead = 16;
-            for (std::size_t k = 1; k < n && agrees; ++k) {
-                if (k + kAhead < n) __builtin_prefetch(key(nodes[order[k + kAhead].node]));
-                const std::uint32_t a = order[k - 1].node, b = order[k].node;
-                const int c = compare({key(nodes[a]), lengths[a]}, {key(nodes[b]), lengths[b]});
-                agrees = c < 0 || (c == 0 && a < b);
-            }
+            // asked for early, or nearly every comparison would wait for memory. Pieces of the order
+            // are checked on several threads, each from the pair that joins it to the piece before.
+            constexpr std::size_t kAhead = 16, kPiece = 8192;
+            const std::size_t pieces = (n + kPiece - 1) / kPiece;
+            std::vector<char> pieceAgrees(pieces, 1);
+            ForEachPiece(pieces, WorkerThreads(), [&](std::size_t piece) {
+                const std::size_t end = std::min(n, (piece + 1) * kPiece);
+                bool agrees = true;
+                for (std::size_t k = std::max<std::size_t>(1, piece * kPiece); k < end && agrees; ++k) {
+                    if (k + kAhead < end) __builtin_prefetch(key(nodes[order[k + kAhead].node]));
+                    const std::uint32_t a = order[k - 1].node, b = order[k].node;
+                    const int c = compare({key(nodes[a]), lengths[a]}, {key(nodes[b]), lengths[b]});
+                    agrees = c < 0 || (c == 0 && a < b);
+                }
+                pieceAgrees[piece] = agrees;
+            });
+            const bool agrees = std::all_of(pieceAgrees.begin(), pieceAgrees.end(), [](char a) { return a != 0; });
             if (!agrees) SortByCompare(nodes, n, key, compare, lengths, bytes, order);
         } catch (const std::bad_alloc&) {
             return false;
@@ -306,17 +314,26 @@ private:
         std::string letters;
         letters.resize(bytes);
         constexpr std::size_t kPrefix = sizeof(std::uint64_t);
+        order.resize(n);
         std::uint32_t at = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            const auto* text = reinterpret_cast<const unsigned char*>(key(nodes[i]));
-            std::uint64_t prefix = 0;
-            for (std::uint32_t j = 0; j < lengths[i]; ++j) {
-                letters[at + j] = static_cast<char>(letter[text[j]]);
-                if (j < kPrefix) prefix |= std::uint64_t{letter[text[j]]} << (8 * (kPrefix - 1 - j));
-            }
-            order.push_back({prefix, at, static_cast<std::uint32_t>(i)});
+            order[i].begin = at;
             at += lengths[i];
         }
+        constexpr std::size_t kPiece = 8192;
+        ForEachPiece((n + kPiece - 1) / kPiece, WorkerThreads(), [&](std::size_t k) {
+            for (std::size_t i = k * kPiece; i < std::min(n, (k + 1) * kPiece); ++i) {
+                const auto* text = reinterpret_cast<const unsigned char*>(key(nodes[i]));
+                std::uint64_t prefix = 0;
+                char* out = letters.data() + order[i].begin;
+                for (std::uint32_t j = 0; j < lengths[i]; ++j) {
+                    out[j] = static_cast<char>(letter[text[j]]);
+                    if (j < kPrefix) prefix |= std::uint64_t{letter[text[j]]} << (8 * (kPrefix - 1 - j));
+                }
+                order[i].prefix = prefix;
+                order[i].node = static_cast<std::uint32_t>(i);
+            }
+        });
         auto byRanks = [&](const Entry& x, const Entry& y) {
             const auto* a = reinterpret_cast<const unsigned char*>(key(nodes[x.node]));
             const auto* b = reinterpret_cast<const unsigned char*>(key(nodes[y.node]));
@@ -325,7 +342,7 @@ private:
                 if (rank[a[j]] != rank[b[j]]) return rank[a[j]] < rank[b[j]];
             return lx < ly;
         };
-        std::stable_sort(order.begin(), order.end(), [&](const Entry& x, const Entry& y) {
+        StableSortInParallel(order, [&](const Entry& x, const Entry& y) {
             if (x.prefix != y.prefix) return x.prefix < y.prefix;
             // Equal letters so far: keys no longer than the prefix are equal up to their lengths.
             const std::uint32_t lx = lengths[x.node], ly = lengths[y.node];
@@ -352,7 +369,7 @@ private:
         order.clear();
         for (std::size_t i = 0; i < n; ++i) order.push_back({0, 0, static_cast<std::uint32_t>(i)});
         const std::string_view all(packed);
-        std::stable_sort(order.begin(), order.end(), [&](const Entry& x, const Entry& y) {
+        StableSortInParallel(order, [&](const Entry& x, const Entry& y) {
             return compare(all.substr(begin[x.node], lengths[x.node]), all.substr(begin[y.node], lengths[y.node])) < 0;
         });
     }
