@@ -30,6 +30,31 @@ struct SortedList {
 
 class LoadTest : public StoreTest {};
 
+// Reads the current category's index through a list control ordered by `compare`: the list must be
+// `expected` (told apart by the records' offsets), the control must get the same titles in that
+// order, and be told their length in all.
+void ExpectListOf(const std::vector<RecordSpec>& expected, int (*compare)(std::string_view, std::string_view),
+                  const std::string& name) {
+    std::vector<std::string> filled;
+    std::size_t announced = 0;
+    ListControl control{compare,
+                        [&](std::size_t count, std::size_t bytes, const std::function<std::string_view()>& next) {
+                            announced = bytes;
+                            for (std::size_t i = 0; i < count; ++i) filled.emplace_back(next());
+                            return true;
+                        }};
+    ASSERT_EQ(LoadRecipeIndex(control), RecipeLoadResult::Ok) << name;
+    std::vector<std::uint32_t> offsets, expectedOffsets;
+    for (const RecipeNode* n = Store().RecipeList; n; n = n->Next) offsets.push_back(n->Rec.TextOffset);
+    for (const RecordSpec& r : expected) expectedOffsets.push_back(r.offset);
+    EXPECT_EQ(offsets, expectedOffsets) << name;
+    EXPECT_EQ(filled, RecipeTitles()) << name;
+    std::size_t bytes = 0;
+    for (const std::string& title : filled) bytes += title.size();
+    EXPECT_EQ(announced, bytes) << name;
+    EXPECT_EQ(RecipeChainProblems(), "") << name;
+}
+
 struct CountCase {
     const char* name;
     std::uint16_t declared;
@@ -166,23 +191,7 @@ TEST_F(LoadTest, ASortedLoadIsAStableSortByTheControlsOwnComparison) {
         });
         ASSERT_TRUE(OpenStore(dir_)) << c.name;
         Store().CurrentCategory = GetCategory(0);
-        std::vector<std::string> filled;
-        ListControl control{c.compare, [&](std::size_t count, std::size_t bytes,
-                                           const std::function<std::string_view()>& next) {
-                                std::size_t total = 0;
-                                for (std::size_t i = 0; i < count; ++i) {
-                                    filled.emplace_back(next());
-                                    total += filled.back().size();
-                                }
-                                return total == bytes;
-                            }};
-        ASSERT_EQ(LoadRecipeIndex(control), RecipeLoadResult::Ok) << c.name;
-        std::vector<std::uint32_t> offsets, expectedOffsets;
-        for (const RecipeNode* n = Store().RecipeList; n; n = n->Next) offsets.push_back(n->Rec.TextOffset);
-        for (const RecordSpec& r : expected) expectedOffsets.push_back(r.offset);
-        EXPECT_EQ(offsets, expectedOffsets) << c.name;
-        EXPECT_EQ(filled, RecipeTitles()) << c.name;
-        EXPECT_EQ(RecipeChainProblems(), "") << c.name;
+        ExpectListOf(expected, c.compare, c.name);
         SaveRecipeIndex(0);
     }
 }
@@ -365,24 +374,7 @@ TEST_F(LoadTest, AnIndexOfSeveralPiecesLoadsAsOneReadingWould) {
         });
         ASSERT_TRUE(OpenStore(dir_)) << c.name;
         Store().CurrentCategory = GetCategory(0);
-        std::vector<std::string> filled;
-        std::size_t announced = 0;
-        ListControl control{CompareListEntries, [&](std::size_t count, std::size_t bytes,
-                                                    const std::function<std::string_view()>& next) {
-                                announced = bytes;
-                                for (std::size_t i = 0; i < count; ++i) filled.emplace_back(next());
-                                return true;
-                            }};
-        ASSERT_EQ(LoadRecipeIndex(control), RecipeLoadResult::Ok) << c.name;
-        std::vector<std::uint32_t> offsets, expectedOffsets;
-        for (const RecipeNode* n = Store().RecipeList; n; n = n->Next) offsets.push_back(n->Rec.TextOffset);
-        for (const RecordSpec& r : expected) expectedOffsets.push_back(r.offset);
-        EXPECT_EQ(offsets, expectedOffsets) << c.name;
-        EXPECT_EQ(filled, RecipeTitles()) << c.name;
-        std::size_t bytes = 0;
-        for (const std::string& t : filled) bytes += t.size();
-        EXPECT_EQ(announced, bytes) << c.name;
-        EXPECT_EQ(RecipeChainProblems(), "") << c.name;
+        ExpectListOf(expected, CompareListEntries, c.name);
         EXPECT_EQ(Store().CurrentCategory->Rec.RecipeCount, kRecords) << c.name;
         SaveRecipeIndex(0);
     }
