@@ -22,9 +22,8 @@ constexpr const char* kTooManyRecipes =
 
 // A sorted list box as the store's loaders take it: its own order, and all entries at once.
 ListControl ListControlOf(TListBox& list) {
-    return {&TListBox::Compare, [&list](std::size_t count, std::size_t bytes,
-                                        const std::function<std::string_view()>& next) {
-                return list.FillList(count, bytes, next);
+    return {&TListBox::Compare, [&list](std::size_t count, std::size_t bytes, const ListControl::Writer& write) {
+                return list.FillListInPlace(count, bytes, write);
             }};
 }
 }  // namespace

@@ -17,6 +17,7 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -37,11 +38,64 @@ bool StartsWithFolded(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && CompareCaseFolded(text.substr(0, prefix.size()), prefix) == 0;
 }
 
+// The entries' bytes, one after the other: as a string, except that room made for a whole list is
+// not filled with anything first, so that whoever fills it touches each page once (for a long list,
+// several threads at once).
+class EntryBytes {
+public:
+    std::size_t Size() const { return size_; }
+    std::size_t Capacity() const { return capacity_; }
+    std::string_view View() const { return {data_.get(), size_}; }
+    char* Data() { return data_.get(); }
+
+    // Room for n bytes in all, what is there kept; false when memory is exhausted.
+    bool Reserve(std::size_t n) {
+        if (n <= capacity_)
+            return true;
+        std::unique_ptr<char[]> bigger(new (std::nothrow) char[n]);
+        if (!bigger)
+            return false;
+        if (size_ > 0)
+            std::memcpy(bigger.get(), data_.get(), size_);
+        data_ = std::move(bigger);
+        capacity_ = n;
+        return true;
+    }
+    // The first n bytes kept (n no more than the room made).
+    void Resize(std::size_t n) { size_ = std::min(n, capacity_); }
+    // Room for n more bytes, made by doubling; false when memory is exhausted.
+    bool Grow(std::size_t n) { return size_ + n <= capacity_ || Reserve(std::max(size_ + n, 2 * capacity_)); }
+    // Within the room made (see Grow).
+    void Insert(std::size_t at, std::string_view text) {
+        if (text.empty())
+            return;
+        std::memmove(data_.get() + at + text.size(), data_.get() + at, size_ - at);
+        std::memcpy(data_.get() + at, text.data(), text.size());
+        size_ += text.size();
+    }
+    void Erase(std::size_t at, std::size_t n) {
+        if (n == 0)
+            return;
+        std::memmove(data_.get() + at, data_.get() + at + n, size_ - at - n);
+        size_ -= n;
+    }
+    void Release() {
+        data_.reset();
+        size_ = capacity_ = 0;
+    }
+
+private:
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 // The entries are kept as their Windows-1252 bytes, one after the other in one buffer: no object
 // and no allocation per entry; the view gets a QString only for the rows it asks about.
 class ListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
+    using Offset = std::uint32_t;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override {
         return parent.isValid() ? 0 : Count();
@@ -60,7 +114,7 @@ public:
     int Count() const { return static_cast<int>(Ends.size()); }
     std::string_view Text(int row) const {
         const std::size_t begin = Begin(row);
-        return std::string_view(Bytes).substr(begin, Ends[static_cast<std::size_t>(row)] - begin);
+        return Bytes.View().substr(begin, Ends[static_cast<std::size_t>(row)] - begin);
     }
 
     // After every entry that compares less or equal. Lists are mostly filled in order, so the last
@@ -83,52 +137,75 @@ public:
     // False when the list cannot hold the text.
     bool Insert(int row, std::string_view text) {
         if (Count() == std::numeric_limits<int>::max() ||
-            text.size() > std::numeric_limits<Offset>::max() - Bytes.size())
+            text.size() > std::numeric_limits<Offset>::max() - Bytes.Size())
             return false;
         const std::size_t at = Begin(row);
         const auto length = static_cast<Offset>(text.size());
+        try {
+            Ends.reserve(Ends.size() + 1);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        // The room is made first, so that nothing can fail once the list is changing.
+        if (!Bytes.Grow(text.size()))
+            return false;
         beginInsertRows(QModelIndex(), row, row);
-        Bytes.insert(at, text);
+        Bytes.Insert(at, text);
         const auto next = Ends.insert(Ends.begin() + row, static_cast<Offset>(at + length));
         for (auto later = next + 1; later != Ends.end(); ++later)
             *later += length;
         endInsertRows();
         return true;
     }
-    // Fills an empty list in one reset of the model instead of one insertion per row.
-    bool Fill(std::size_t count, std::size_t bytes, const std::function<std::string_view()>& next) {
+    // Fills an empty list in one reset of the model instead of one insertion per row: `write` puts the
+    // entries' bytes one after the other into room for `bytes`, and where each ends into room for
+    // `count` offsets.
+    bool FillInPlace(std::size_t count, std::size_t bytes, const std::function<bool(char*, Offset*)>& write) {
         if (Count() != 0 || count > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
             bytes > std::numeric_limits<Offset>::max())
             return false;
         beginResetModel();
-        bool fits = true;
+        bool ok = Bytes.Reserve(std::max<std::size_t>(bytes, 1));
         try {
-            Bytes.reserve(bytes);
-            Ends.reserve(count);
-            for (std::size_t i = 0; i < count && fits; ++i) {
-                const std::string_view text = next();
-                // Never more than announced: the room was made once, and offsets must not overflow.
-                fits = text.size() <= bytes - Bytes.size();
-                if (fits) {
-                    Bytes.append(text);
-                    Ends.push_back(static_cast<Offset>(Bytes.size()));
-                }
-            }
+            if (ok)
+                Ends.resize(count);
         } catch (const std::bad_alloc&) {
-            fits = false;
+            ok = false;
         }
-        if (!fits) {
-            std::string().swap(Bytes);
+        ok = ok && write(Bytes.Data(), Ends.data());
+        // Never more than announced, and each entry ending where the one before ended or later.
+        for (std::size_t i = 0; ok && i < count; ++i)
+            ok = Ends[i] <= bytes && (i == 0 || Ends[i] >= Ends[i - 1]);
+        if (ok) {
+            Bytes.Resize(count == 0 ? 0 : Ends.back());
+        } else {
+            Bytes.Release();
             std::vector<Offset>().swap(Ends);
         }
         endResetModel();
-        return fits;
+        return ok;
+    }
+    // The same with the entries handed out one after the other by `next`.
+    bool Fill(std::size_t count, std::size_t bytes, const std::function<std::string_view()>& next) {
+        return FillInPlace(count, bytes, [&](char* texts, Offset* ends) {
+            std::size_t used = 0;
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::string_view text = next();
+                if (text.size() > bytes - used)
+                    return false;
+                if (!text.empty())
+                    std::memcpy(texts + used, text.data(), text.size());
+                used += text.size();
+                ends[i] = static_cast<Offset>(used);
+            }
+            return true;
+        });
     }
     void Remove(int row) {
         const std::size_t at = Begin(row);
         const Offset length = Ends[static_cast<std::size_t>(row)] - static_cast<Offset>(at);
         beginRemoveRows(QModelIndex(), row, row);
-        Bytes.erase(at, length);
+        Bytes.Erase(at, length);
         const auto next = Ends.erase(Ends.begin() + row);
         for (auto later = next; later != Ends.end(); ++later)
             *later -= length;
@@ -136,9 +213,9 @@ public:
     }
     void Clear() {
         beginResetModel();
-        const bool large = Bytes.capacity() >= kLargeList;
+        const bool large = Bytes.Capacity() >= kLargeList;
         // Released, not kept: a cleared list may stay small for the rest of the session.
-        std::string().swap(Bytes);
+        Bytes.Release();
         std::vector<Offset>().swap(Ends);
         endResetModel();
 #ifdef __GLIBC__
@@ -149,12 +226,11 @@ public:
     }
 
 private:
-    using Offset = std::uint32_t;
     static constexpr std::size_t kLargeList = 1 << 20;
 
     std::size_t Begin(int row) const { return row == 0 ? 0 : Ends[static_cast<std::size_t>(row) - 1]; }
 
-    std::string Bytes;         // every entry's text, in list order, without separators
+    EntryBytes Bytes;          // every entry's text, in list order, without separators
     std::vector<Offset> Ends;  // where each entry's text ends in Bytes
 };
 
@@ -421,6 +497,15 @@ bool TListBox::FillList(std::size_t count, std::size_t bytes, const std::functio
         return false;
     ProgramChange guard(widget);
     return ModelOf(widget)->Fill(count, bytes, next);
+}
+
+bool TListBox::FillListInPlace(std::size_t count, std::size_t bytes,
+                               const std::function<bool(char* texts, std::uint32_t* ends)>& write) {
+    QWidget* widget = GetWidget();
+    if (widget == nullptr)
+        return false;
+    ProgramChange guard(widget);
+    return ModelOf(widget)->FillInPlace(count, bytes, write);
 }
 
 int TListBox::InsertString(const char* text, int index) {

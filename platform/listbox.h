@@ -8,6 +8,7 @@
 // the parent as LBN_SELCHANGE (also a click on the selected entry) and double clicks as LBN_DBLCLK,
 // when the list has LBS_NOTIFY. Changes made by the program notify nothing.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,11 @@ public:
     // order AddString one at a time would have given them. False, with the list left empty, when it is
     // not empty or cannot hold them.
     bool FillList(std::size_t count, std::size_t bytes, const std::function<std::string_view()>& next);
+    // The same, the entries written in place: `write(texts, ends)` puts their bytes one after the other
+    // into `texts` (room for `bytes`) and where each ends into `ends` (room for `count`), and says
+    // whether it did.
+    bool FillListInPlace(std::size_t count, std::size_t bytes,
+                         const std::function<bool(char* texts, std::uint32_t* ends)>& write);
     // At index (-1: at the end), whatever the sort style; returns the position.
     int InsertString(const char* text, int index);
     // Returns the number of entries left, or LB_ERR for a bad index.

@@ -183,11 +183,16 @@ CategoryLoadResult LoadCategoryIndex(const ListControl& list) {
     auto* nodes = static_cast<CategoryNode*>(s.CategoryBlock.Base());
     auto chain = Chain();
     std::size_t bytes = 0;
-    const CategoryNode* next = nullptr;
     if (!chain.LinkSorted(nodes, s.CategoryCount, NameOf, list.Compare, bytes) ||
-        !list.Fill(s.CategoryCount, bytes, [&]() -> std::string_view {
-            next = next ? next->Next : s.CategoryList;
-            return next ? std::string_view(NameOf(*next)) : std::string_view();
+        !list.Fill(s.CategoryCount, bytes, [&](char* texts, std::uint32_t* ends) {
+            std::size_t at = 0, i = 0;
+            for (const CategoryNode* n = s.CategoryList; n; n = n->Next, ++i) {
+                const std::size_t length = std::strlen(NameOf(*n));
+                if (at + length > bytes) return false;
+                std::memcpy(texts + at, NameOf(*n), length);
+                ends[i] = static_cast<std::uint32_t>(at += length);
+            }
+            return true;
         })) {
         chain.ReleaseAll();
         s.CategoryCount = 0;

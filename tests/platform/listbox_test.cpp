@@ -12,6 +12,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -327,6 +328,50 @@ TEST(ListBox, FillingInOrderAppends) {
     EXPECT_EQ(host.Single->GetCount(), kEntries);
     EXPECT_EQ(host.Single->AddString("item 00000"), 1);  // equal to the first: right after it
     EXPECT_EQ(host.Single->AddString("Item 32767x"), 32769);
+}
+
+TEST(ListBox, AListFilledInPlaceHoldsWhatWasWrittenAndRefusesWhatDoesNotAddUp) {
+    struct FillCase {
+        const char* name;
+        std::vector<std::uint32_t> ends;  // what the writer reports for "alphabetagamma"
+        bool writerSaysDone;
+        bool taken;
+    };
+    const FillCase cases[] = {
+        {"whole", {5, 9, 14}, true, true},
+        {"an empty entry", {5, 5, 14}, true, true},
+        {"fewer bytes than announced", {5, 9, 9}, true, true},
+        {"the writer gave up", {5, 9, 14}, false, false},
+        {"past the room", {5, 9, 15}, true, false},
+        {"an entry ending before the one before it", {5, 4, 14}, true, false},
+    };
+    for (const FillCase& c : cases) {
+        ListHost host;
+        const std::string texts = "alphabetagamma";
+        const bool filled = host.Quiet->FillListInPlace(3, texts.size(), [&](char* out, std::uint32_t* ends) {
+            std::memcpy(out, texts.data(), texts.size());
+            std::copy(c.ends.begin(), c.ends.end(), ends);
+            return c.writerSaysDone;
+        });
+        EXPECT_EQ(filled, c.taken) << c.name;
+        if (!c.taken) {
+            EXPECT_EQ(host.Quiet->GetCount(), 0) << c.name;
+            continue;
+        }
+        std::vector<std::string> expected;
+        for (std::size_t i = 0, begin = 0; i < c.ends.size(); begin = c.ends[i++])
+            expected.push_back(texts.substr(begin, c.ends[i] - begin));
+        // The room made for the fill is exactly full: more entries must still find room.
+        ASSERT_EQ(host.Quiet->InsertString("delta", 1), 1);
+        expected.insert(expected.begin() + 1, "delta");
+        ASSERT_EQ(host.Quiet->DeleteString(0), 3);
+        expected.erase(expected.begin());
+        ASSERT_EQ(host.Quiet->InsertString("epsilon", -1), 3);
+        expected.push_back("epsilon");
+        ASSERT_EQ(host.Quiet->GetCount(), static_cast<int>(expected.size())) << c.name;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(At(*host.Quiet, static_cast<int>(i)), expected[i]) << c.name << ", entry " << i;
+    }
 }
 
 TEST(ListBox, DeleteClearAndFind) {

@@ -30,6 +30,24 @@ struct SortedList {
 
 class LoadTest : public StoreTest {};
 
+// What a list control gets from `write`: the entries its offsets cut the written bytes into (the room
+// filled with a mark first, so that bytes left unwritten show).
+std::vector<std::string> WrittenEntries(std::size_t count, std::size_t bytes, const ListControl::Writer& write) {
+    std::string texts(bytes, '#');
+    std::vector<std::uint32_t> ends(count, 0);
+    EXPECT_TRUE(write(texts.data(), ends.data()));
+    std::vector<std::string> entries;
+    std::uint32_t begin = 0;
+    for (std::uint32_t end : ends) {
+        EXPECT_GE(end, begin);
+        EXPECT_LE(end, bytes);
+        entries.push_back(texts.substr(begin, end - begin));
+        begin = end;
+    }
+    EXPECT_EQ(begin, bytes) << "every byte announced is written";
+    return entries;
+}
+
 // Reads the current category's index through a list control ordered by `compare`: the list must be
 // `expected` (told apart by the records' offsets), the control must get the same titles in that
 // order, and be told their length in all.
@@ -37,10 +55,9 @@ void ExpectListOf(const std::vector<RecordSpec>& expected, int (*compare)(std::s
                   const std::string& name) {
     std::vector<std::string> filled;
     std::size_t announced = 0;
-    ListControl control{compare,
-                        [&](std::size_t count, std::size_t bytes, const std::function<std::string_view()>& next) {
+    ListControl control{compare, [&](std::size_t count, std::size_t bytes, const ListControl::Writer& write) {
                             announced = bytes;
-                            for (std::size_t i = 0; i < count; ++i) filled.emplace_back(next());
+                            filled = WrittenEntries(count, bytes, write);
                             return true;
                         }};
     ASSERT_EQ(LoadRecipeIndex(control), RecipeLoadResult::Ok) << name;
@@ -216,8 +233,8 @@ TEST_F(LoadTest, AShuffledIndexIsSortedWithoutComparingEveryPairThroughTheContro
     ASSERT_TRUE(OpenStore(dir_));
     Store().CurrentCategory = GetCategory(0);
     ListControl control{LettersThenAccents,
-                        [](std::size_t count, std::size_t, const std::function<std::string_view()>& next) {
-                            for (std::size_t i = 0; i < count; ++i) next();
+                        [](std::size_t count, std::size_t bytes, const ListControl::Writer& write) {
+                            WrittenEntries(count, bytes, write);
                             return true;
                         }};
     LettersThenAccentsCalls = 0;
