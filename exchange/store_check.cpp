@@ -53,11 +53,11 @@ void CheckCategory(int k, const CategoryRec& rec, std::vector<std::string>& prob
 
     const std::int64_t indexSize = FileSizeOf(StorePath(indexName));
     if (indexSize < 0) {
-        problems.push_back(label + ": index file " + indexName + " is missing");
+        problems.push_back(label + ": index file " + indexName + " is missing or no regular file");
         return;
     }
     const std::int64_t dataSize = FileSizeOf(StorePath(dataName));
-    if (dataSize < 0) problems.push_back(label + ": data file " + dataName + " is missing");
+    if (dataSize < 0) problems.push_back(label + ": data file " + dataName + " is missing or no regular file");
     if (indexSize % static_cast<std::int64_t>(kRecipeRecBytes) != 0)
         problems.push_back(label + ": index file " + indexName + " ends in a partial record (" +
                            std::to_string(indexSize) + " bytes)");

@@ -402,8 +402,9 @@ bool RenameFile(const std::string& from, const std::string& to) {
 std::int64_t FileSizeOf(const std::string& path) {
     if (!Allow(Op::Stat)) return -1;
     struct stat st;
+    // Only a regular file has a size worth counting; a pipe's is 0 whatever its writer will send.
     if (WithEitherSpelling(path, [&](const std::string& p) { return SysStat(p, st, true); }) != 0 ||
-        S_ISDIR(st.st_mode))
+        !S_ISREG(st.st_mode))
         return -1;
     return st.st_size;
 }

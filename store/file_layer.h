@@ -64,7 +64,8 @@ bool FileExists(const std::string& path);
 bool RemoveFile(const std::string& path);
 // Replaces `to` when it exists.
 bool RenameFile(const std::string& from, const std::string& to);
-// -1 when the file does not exist.
+// -1 when the file does not exist or is no regular file (a directory, a pipe, a device: Open refuses
+// them too).
 std::int64_t FileSizeOf(const std::string& path);
 bool SyncDirectory(const std::string& dir);
 // The directory part of a path ("." for a bare name).

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -214,6 +215,53 @@ TEST_F(BetweenCommandsTest, ASearchOverFilesThatFailItSaysSoAndGoesOn) {
             EXPECT_EQ(std::filesystem::file_size(stem + ".rcp"), 5u);
         }
     }
+}
+
+// A category of many recipes whose index is not in list order is read (on several threads, in
+// pieces) and listed in order; the next one's index is a named pipe, which is refused at once; the
+// one after that lists as usual. Nothing is written.
+TEST_F(BetweenCommandsTest, ACategoryListsWholeInOrderAndAPipeForAnIndexIsRefused) {
+    constexpr int kBig = 20000;
+    CategoryImage big{"Big", {}};
+    for (int i = 0; i < kBig; ++i) {
+        char title[16];
+        std::snprintf(title, sizeof title, "Recipe %05d", (i * 7919) % kBig);
+        big.recipes.push_back({title, "1 cup flour", "Bake."});
+    }
+    image_ = {big, {"Pipe", {{"Never Read", "-", "-"}}}, {"Soups", {{"Leek Soup", "3 leeks", "Simmer."}}}};
+    WriteStoreFiles(data_, image_);
+    const std::string pipe = data_ + "/" + StemFor("Pipe") + ".idx";
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const Bytes bigIndex = ReadFileBytes(data_ + "/" + StemFor("Big") + ".idx");
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+
+    // Big is listed at start-up, its first recipe selected; End goes to its last.
+    std::string printed;
+    auto printSelected = [&](const std::string& file) {
+        ASSERT_TRUE(desktop_->Focus(main_));
+        ASSERT_NO_FATAL_FAILURE(ClickMainWindow(kPrintRecipeButton, kPrintRecipeButton.cy / 2, 1));
+        ASSERT_NO_FATAL_FAILURE(PrintToTextFile(file));
+        printed = ReadText(data_ + "/" + file);
+    };
+    ASSERT_NO_FATAL_FAILURE(printSelected("first.txt"));
+    EXPECT_NE(printed.find("Recipe 00000"), std::string::npos) << printed;
+    ASSERT_NO_FATAL_FAILURE(ClickMainWindow(kRecipeList, kFirstRowMiddle, 1));
+    ASSERT_TRUE(desktop_->Keys({"End"}));
+    ASSERT_NO_FATAL_FAILURE(printSelected("last.txt"));
+    EXPECT_NE(printed.find("Recipe 19999"), std::string::npos) << printed;
+
+    constexpr ClientRect kCategoryList{20, 36, 460, 112};
+    ASSERT_NO_FATAL_FAILURE(ClickMainWindow(kCategoryList, kFirstRowMiddle, 1));  // Big, as selected
+    ASSERT_TRUE(desktop_->Keys({"Down"}));                                        // Pipe
+    ASSERT_NO_FATAL_FAILURE(Acknowledge("Error"));  // "Unable to open Recipe Index File", at once
+    ASSERT_NO_FATAL_FAILURE(OnMainWindow({"Down"}));  // Soups
+    ASSERT_NO_FATAL_FAILURE(printSelected("soup.txt"));
+    EXPECT_NE(printed.find("Leek Soup"), std::string::npos) << printed;
+    ASSERT_NO_FATAL_FAILURE(StillAnswering());
+    ASSERT_NO_FATAL_FAILURE(ExitProgram());
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_EQ(ReadFileBytes(data_ + "/" + StemFor("Big") + ".idx"), bigIndex);
 }
 
 TEST_F(BetweenCommandsTest, InputDuringASlowLoadCategoryIsDropped) {

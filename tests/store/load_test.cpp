@@ -2,6 +2,7 @@
 // Reading the store: counts follow the files, leftovers of interrupted writes are resolved, and nodes go
 // where the list control put their names.
 #include <strings.h>
+#include <sys/stat.h>
 
 #include "store/list_order.h"
 #include "tests/store/store_fixture.h"
@@ -75,7 +76,7 @@ void ExpectListOf(const std::vector<RecordSpec>& expected, int (*compare)(std::s
 struct CountCase {
     const char* name;
     std::uint16_t declared;
-    int records;            // whole records in the index file; -1: no index file
+    int records;            // whole records in the index file; -1: no index file; -2: a named pipe instead
     std::size_t extraBytes;  // a partial record behind them
     std::uint16_t expected;
     bool changed;
@@ -90,6 +91,7 @@ TEST_F(LoadTest, RecipeCountsFollowTheIndexFilesAtStartUp) {
         {"partial record", 3, 2, 50, 2, true},
         {"only a partial record", 1, 0, 127, 0, true},
         {"no index file", 4, -1, 0, 4, false},
+        {"a named pipe for an index", 4, -2, 0, 4, false},
     };
     for (const CountCase& c : cases) {
         std::filesystem::remove_all(dir_);
@@ -100,6 +102,7 @@ TEST_F(LoadTest, RecipeCountsFollowTheIndexFilesAtStartUp) {
         WriteText("Pies.rcp", "");
         WriteText("Soups.rcp", "");
         if (c.records >= 0) WriteBytes("Soups.idx", Concat({RecipeIndexBytes(Records(c.records)), Bytes(c.extraBytes, 'z')}));
+        if (c.records == -2) ASSERT_EQ(::mkfifo((dir_ + "/Soups.idx").c_str(), 0600), 0) << c.name;
 
         ASSERT_TRUE(OpenStore(dir_)) << c.name;
         EXPECT_EQ(GetCategory(1)->Rec.RecipeCount, c.expected) << c.name;
