@@ -182,17 +182,12 @@ CategoryLoadResult LoadCategoryIndex(const ListControl& list) {
     if (result != CategoryLoadResult::Ok) return result;
     auto* nodes = static_cast<CategoryNode*>(s.CategoryBlock.Base());
     auto chain = Chain();
+    NodeChain<CategoryNode>::Keys keys;
     std::size_t bytes = 0;
-    if (!chain.LinkSorted(nodes, s.CategoryCount, NameOf, list.Compare, bytes) ||
+    // Linked, the nodes stand in the block in list order, and their names go to the control so.
+    if (!chain.LinkSorted(nodes, s.CategoryCount, NameOf, list.Compare, keys, bytes) ||
         !list.Fill(s.CategoryCount, bytes, [&](char* texts, std::uint32_t* ends) {
-            std::size_t at = 0, i = 0;
-            for (const CategoryNode* n = s.CategoryList; n; n = n->Next, ++i) {
-                const std::size_t length = std::strlen(NameOf(*n));
-                if (at + length > bytes) return false;
-                std::memcpy(texts + at, NameOf(*n), length);
-                ends[i] = static_cast<std::uint32_t>(at += length);
-            }
-            return true;
+            return keys.WriteKeys(nodes, s.CategoryCount, NameOf, bytes, texts, ends);
         })) {
         chain.ReleaseAll();
         s.CategoryCount = 0;

@@ -160,6 +160,31 @@ struct NodeChain {
             }
         }
         std::uint32_t Length(std::size_t i) const { return lengths_[i]; }
+        // Copies the keys of nodes 0..n-1, as measured, one after the other into `texts` and where each
+        // ends into `ends`, piece by piece on several threads; false when they take more than `room`.
+        bool WriteKeys(const Node* nodes, std::size_t n, const char* (*key)(const Node&), std::size_t room,
+                       char* texts, std::uint32_t* ends) const {
+            std::vector<std::size_t> starts;
+            try {
+                starts.resize((n + kPiece - 1) / kPiece);
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+            std::size_t at = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (i % kPiece == 0) starts[i / kPiece] = at;
+                at += lengths_[i];
+            }
+            if (at > room) return false;
+            ForEachPiece(starts.size(), WorkerThreads(), [&](std::size_t k) {
+                std::size_t to = starts[k];
+                for (std::size_t i = k * kPiece; i < std::min(n, (k + 1) * kPiece); ++i) {
+                    std::memcpy(texts + to, key(nodes[i]), lengths_[i]);
+                    ends[i] = static_cast<std::uint32_t>(to += lengths_[i]);
+                }
+            });
+            return true;
+        }
 
     private:
         friend struct NodeChain;
@@ -178,13 +203,11 @@ struct NodeChain {
     // control that gets their keys one at a time, each placed after every entry that compares less or
     // equal: a stable sort by `compare` of the NUL-terminated keys, so that ties keep the order of the
     // file. The nodes are moved within the block into that order, so that walking the list walks
-    // memory. `bytes` receives the length of all keys together.
+    // memory. `keys` receives the keys' lengths in list order, `bytes` the length of all together.
     bool LinkSorted(Node* nodes, std::size_t n, const char* (*key)(const Node&),
-                    int (*compare)(std::string_view, std::string_view), std::size_t& bytes) {
-        Keys keys;
+                    int (*compare)(std::string_view, std::string_view), Keys& keys, std::size_t& bytes) {
         if (!keys.Allocate(n)) return false;
-        const std::size_t pieces = keys.pieces_.size();
-        ForEachPiece(pieces, pieces > 1 ? WorkerThreads() : 1, [&](std::size_t k) {
+        ForEachPiece(keys.pieces_.size(), WorkerThreads(), [&](std::size_t k) {
             keys.MeasurePiece(nodes, k, std::min(n, (k + 1) * Keys::kPiece), key, compare);
         });
         return LinkMeasured(nodes, n, key, compare, keys, bytes);

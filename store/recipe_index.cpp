@@ -375,31 +375,10 @@ RecipeLoadResult LoadRecipeIndex(const ListControl& list) {
     auto* nodes = static_cast<RecipeNode*>(s.RecipeBlock.Base());
     auto chain = Chain();
     std::size_t bytes = 0;
-    // Linked, the nodes stand in the block in list order; their titles are copied into the control
-    // piece by piece, a long list on several threads.
+    // Linked, the nodes stand in the block in list order, and their titles go to the control so.
     if (!chain.LinkMeasured(nodes, records, TitleOf, list.Compare, keys, bytes) ||
         !list.Fill(records, bytes, [&](char* texts, std::uint32_t* ends) {
-            const std::size_t pieces = (records + RecipeKeys::kPiece - 1) / RecipeKeys::kPiece;
-            std::vector<std::size_t> starts;
-            try {
-                starts.resize(pieces);
-            } catch (const std::bad_alloc&) {
-                return false;
-            }
-            std::size_t at = 0;
-            for (std::size_t i = 0; i < records; ++i) {
-                if (i % RecipeKeys::kPiece == 0) starts[i / RecipeKeys::kPiece] = at;
-                at += keys.Length(i);
-            }
-            if (at > bytes) return false;
-            ForEachPiece(pieces, pieces > 1 ? WorkerThreads() : 1, [&](std::size_t k) {
-                std::size_t to = starts[k];
-                for (std::size_t i = k * RecipeKeys::kPiece; i < std::min(records, (k + 1) * RecipeKeys::kPiece); ++i) {
-                    std::memcpy(texts + to, TitleOf(nodes[i]), keys.Length(i));
-                    ends[i] = static_cast<std::uint32_t>(to += keys.Length(i));
-                }
-            });
-            return true;
+            return keys.WriteKeys(nodes, records, TitleOf, bytes, texts, ends);
         })) {
         chain.ReleaseAll();
         s.CurrentRecipe = nullptr;
