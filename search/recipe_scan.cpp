@@ -309,7 +309,6 @@ private:
 
     void ReadPiece(Piece& piece, ReadBuffers& buffers) {
         std::vector<RecipeMatch> found;
-        // Publishing may not fail: room for the matches of a whole chunk is made before it is read.
         auto end = [&](std::size_t examined, ScanResult result) { Publish(piece, found, examined, true, result); };
         const CategoryRec& category = *piece.Category;
         auto index = StoreFile::Open(StorePath(FieldText(category.IndexFile)), OpenMode::Read);
@@ -331,35 +330,55 @@ private:
         if (piece.First < last && !index->Seek(static_cast<std::uint64_t>(piece.First) * kRecipeRecBytes))
             return end(0, ScanResult::ReadFailed);
         std::size_t examined = 0;
+        // The chunk's matches by their place in it, found before any memory is taken for them: most
+        // chunks of a search hold few.
+        std::uint16_t hits[kIndexChunkRecords];
+        static_assert(kIndexChunkRecords <= 0x10000);
         while (piece.First + examined < last) {
             if (Stopping) return;
+            // The readers keep every core busy while the window thread makes and shows the progress
+            // window: woken on a core a reader holds, that thread (or the one that takes its replies
+            // from the display) would wait out the reader's whole time slice, some milliseconds. A
+            // reader gives its core up between chunks, a few dozen microseconds apart.
+            std::this_thread::yield();
             const std::size_t want = std::min(kIndexChunkRecords, last - piece.First - examined);
-            try {
-                found.reserve(found.size() + want);
-            } catch (const std::bad_alloc&) {
-                return end(examined, ScanResult::NoMemory);
-            }
             const std::size_t bytes = index->Read(buffers.Records.get(), want * kRecipeRecBytes);
             // Short of what its size promised: a file that failed or changed under us.
             if (index->Failed() || bytes != want * kRecipeRecBytes) return end(examined, ScanResult::ReadFailed);
-            for (std::size_t i = 0; i < want; ++i) {
-                const char* record = buffers.Records.get() + i * kRecipeRecBytes;
+            std::size_t hitCount = 0;
+            std::size_t looked = 0;  // records of the chunk looked at; fewer than want when a text cannot be had
+            for (; looked < want; ++looked) {
+                const char* record = buffers.Records.get() + looked * kRecipeRecBytes;
                 bool match;
-                RecipeRec rec;
                 if (Field == ScanField::Titles) {
                     match = TitleMatches(record, Pattern, PatternLength);
-                    if (match) DecodeRecord(record, rec);
                 } else {
+                    RecipeRec rec;
                     DecodeRecord(record, rec);
                     // Only the ingredients are searched, as far as the 2048-byte buffer holds them.
                     std::size_t got = 0;
                     const std::size_t length = std::min<std::size_t>(rec.IngredientsLen, kMaxIngredientsLen);
                     const char* text = buffers.Window.Fetch(rec.TextOffset, length, &got);
-                    if (buffers.Window.Failed || got < length) return end(examined + i, ScanResult::ReadFailed);
+                    if (buffers.Window.Failed || got < length) break;
                     match = ContainsTextBytes(text, TextLength(text, got), Pattern, PatternLength);
                 }
-                if (match) found.push_back({piece.First + examined + i, rec});
+                if (match) hits[hitCount++] = static_cast<std::uint16_t>(looked);
             }
+            // Publishing may not fail: the room for the chunk's matches is made before they are added,
+            // growing by at least half so that a search with many matches does not take it each chunk.
+            if (found.capacity() - found.size() < hitCount) {
+                try {
+                    found.reserve(std::max(found.size() + hitCount, found.capacity() + found.capacity() / 2));
+                } catch (const std::bad_alloc&) {
+                    return end(examined, ScanResult::NoMemory);
+                }
+            }
+            for (std::size_t k = 0; k < hitCount; ++k) {
+                RecipeRec rec;
+                DecodeRecord(buffers.Records.get() + std::size_t{hits[k]} * kRecipeRecBytes, rec);
+                found.push_back({piece.First + examined + hits[k], rec});
+            }
+            if (looked < want) return end(examined + looked, ScanResult::ReadFailed);
             examined += want;
             if (piece.First + examined < last) Publish(piece, found, examined, false, ScanResult::Finished);
         }

@@ -226,8 +226,11 @@ void TSearchWin::SetProgress(std::int32_t done) {
         ++StepsSinceClockCheck;
         return;
     }
+    const std::int32_t before = Gauge->Value;
     const bool changed = Gauge->Update(done, Total);
-    NextChange = Gauge->NextChange();
+    // Every value from the one before up to NextChange shows the same picture: while the count moves on
+    // inside that span, the next change stays where it was.
+    if (done < before || done >= NextChange) NextChange = Gauge->NextChange();
     GaugeBehind = GaugeBehind || changed;
     // The end is always shown as it is. Otherwise the clock is read when the picture changed (a few
     // hundred times a run at most) and every kStepsPerClockCheck steps: reading it at every step would
