@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "store/category_index.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -9,6 +10,7 @@
 #include "store/atomic_write.h"
 #include "store/file_layer.h"
 #include "store/node_list.h"
+#include "store/parallel.h"
 #include "store/record_bytes.h"
 #include "store/recovery.h"
 #include "store/store_paths.h"
@@ -152,12 +154,44 @@ void CheckRecipeCounts() {
     StoreState& s = Store();
     // The directory is read once here, not once for each category.
     const LeftoverFiles leftovers;
-    for (CategoryNode* n = s.CategoryList; n; n = n->Next) {
-        if (leftovers.Concern(n->Rec) && !RecoverCategoryFiles(n->Rec) && OnlyCompactedCopyRemains(n->Rec))
-            s.UnrecoveredCategories.push_back(FieldText(n->Rec.Name));
-        long records = RecipeRecordsOnDisk(n->Rec);
-        if (records >= 0 && records != n->Rec.RecipeCount) {
-            n->Rec.RecipeCount = static_cast<std::uint16_t>(records);
+    std::vector<CategoryNode*> nodes;
+    std::vector<long> records;
+    bool anyLeftovers = false;
+    try {
+        nodes.reserve(s.CategoryNodes);
+        for (CategoryNode* n = s.CategoryList; n; n = n->Next) {
+            nodes.push_back(n);
+            anyLeftovers = anyLeftovers || leftovers.Concern(n->Rec);
+        }
+        records.assign(nodes.size(), -1);
+    } catch (const std::bad_alloc&) {
+        nodes.clear();
+        anyLeftovers = true;
+    }
+    if (anyLeftovers) {
+        // Each category is made whole before its files are counted, one after the other.
+        for (CategoryNode* n = s.CategoryList; n; n = n->Next) {
+            if (leftovers.Concern(n->Rec) && !RecoverCategoryFiles(n->Rec) && OnlyCompactedCopyRemains(n->Rec))
+                s.UnrecoveredCategories.push_back(FieldText(n->Rec.Name));
+            const long onDisk = RecipeRecordsOnDisk(n->Rec);
+            if (onDisk >= 0 && onDisk != n->Rec.RecipeCount) {
+                n->Rec.RecipeCount = static_cast<std::uint16_t>(onDisk);
+                s.CategoriesChanged = 1;
+            }
+        }
+        return;
+    }
+    // Nothing to recover: the files are only looked at, two lookups each, on several threads (in order
+    // on this one when injected faults are counted).
+    constexpr std::size_t kPerPiece = 16;
+    ForEachPiece((nodes.size() + kPerPiece - 1) / kPerPiece, FaultPlanArmed() ? 1 : WorkerThreads(),
+                 [&](std::size_t piece) {
+                     const std::size_t end = std::min(nodes.size(), (piece + 1) * kPerPiece);
+                     for (std::size_t i = piece * kPerPiece; i < end; ++i) records[i] = RecipeRecordsOnDisk(nodes[i]->Rec);
+                 });
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (records[i] >= 0 && records[i] != nodes[i]->Rec.RecipeCount) {
+            nodes[i]->Rec.RecipeCount = static_cast<std::uint16_t>(records[i]);
             s.CategoriesChanged = 1;
         }
     }

@@ -119,6 +119,33 @@ TEST_F(LoadTest, RecipeCountsFollowTheIndexFilesAtStartUp) {
     }
 }
 
+// Many categories, their files looked at in pieces (on several threads when nothing is to be recovered,
+// one after the other when a leftover of an interrupted write is there): every count follows its own file.
+TEST_F(LoadTest, EveryCountOfAManyCategoryStoreFollowsItsOwnIndex) {
+    constexpr int kCategories = 70;
+    for (const bool leftover : {false, true}) {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directory(dir_);
+        std::vector<CategorySpec> specs;
+        for (int i = 0; i < kCategories; ++i) {
+            const std::string name = "Cat" + std::to_string(100 + i);
+            specs.push_back({name, name + ".idx", name + ".rcp", static_cast<std::uint16_t>(i % 3)});
+            if (i % 7 != 6) WriteBytes(name + ".idx", RecipeIndexBytes(Records(i % 5)));
+            WriteText(name + ".rcp", "");
+        }
+        WriteBytes("category.idx", CategoryIndexBytes(specs));
+        // A pending index nobody finished: it holds what the index held.
+        if (leftover) WriteBytes("Cat168.pnd", RecipeIndexBytes(Records(68 % 5)));
+        ASSERT_TRUE(OpenStore(dir_)) << leftover;
+        for (int i = 0; i < kCategories; ++i) {
+            // No index file: the count stays.
+            const int expected = i % 7 == 6 ? i % 3 : i % 5;
+            EXPECT_EQ(GetCategory(i)->Rec.RecipeCount, expected) << i << " " << leftover;
+        }
+        EXPECT_EQ(Store().CategoriesChanged, 1) << leftover;
+    }
+}
+
 TEST_F(LoadTest, AnIndexOfMoreRecipesThanACountCanHoldIsLeftOnDiskUnopened) {
     struct TooMany {
         const char* name;
