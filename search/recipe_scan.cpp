@@ -206,7 +206,8 @@ public:
 
     // Takes the pieces in order, one recipe at a time: what `afterStep` sees is what a scan of one
     // recipe after the other would show it, however far ahead the readers are.
-    ScanResult Commit(const std::function<bool(std::uint64_t)>& afterStep, const CategoryRec** failed) {
+    ScanResult Commit(const std::function<bool(std::uint64_t)>& afterStep, const CategoryRec** failed,
+                      const QuietSteps* quiet) {
         std::uint64_t done = 0;
         std::size_t inCategory = 0;
         std::vector<RecipeMatch> found;
@@ -236,11 +237,30 @@ public:
                     result = piece.Result;
                 }
                 std::size_t next = 0;
-                for (; committed < examined; ++committed) {
+                while (committed < examined) {
+                    const std::size_t skip =
+                        quiet ? static_cast<std::size_t>(std::min<std::uint64_t>(quiet->Count(), examined - committed)) : 0;
+                    if (skip > 0) {
+                        // The hits among the steps passed over are added as they come; a hit that finds
+                        // no memory ends the scan after the steps before its recipe.
+                        const std::size_t until = committed + skip;
+                        for (; next < found.size() && found[next].Record < piece.First + until; ++next) {
+                            if (!AddHit(*piece.Category, found[next].Rec)) {
+                                quiet->Passed(found[next].Record - piece.First - committed);
+                                return ScanResult::NoMemory;
+                            }
+                        }
+                        committed = until;
+                        inCategory += skip;
+                        done += skip;
+                        quiet->Passed(skip);
+                        continue;
+                    }
                     if (next < found.size() && found[next].Record == piece.First + committed) {
                         if (!AddHit(*piece.Category, found[next].Rec)) return ScanResult::NoMemory;
                         ++next;
                     }
+                    ++committed;
                     ++inCategory;
                     if (!afterStep(++done)) return ScanResult::Stopped;
                 }
@@ -438,9 +458,10 @@ RecipeScan::RecipeScan(const std::vector<const CategoryRec*>& categories, const 
 
 RecipeScan::~RecipeScan() = default;
 
-ScanResult RecipeScan::Run(const std::function<bool(std::uint64_t done)>& afterStep, const CategoryRec** failed) {
+ScanResult RecipeScan::Run(const std::function<bool(std::uint64_t done)>& afterStep, const CategoryRec** failed,
+                           const QuietSteps* quiet) {
     if (!state_ || !state_->Reading) return ScanResult::NoMemory;
-    const ScanResult result = state_->Reading->Commit(afterStep, failed);
+    const ScanResult result = state_->Reading->Commit(afterStep, failed, quiet);
     state_->Reading.reset();
     if (result == ScanResult::Finished && state_->Unrecovered != nullptr) {
         if (failed) *failed = state_->Unrecovered;

@@ -35,6 +35,13 @@ ScanResult ScanCategories(const std::vector<const CategoryRec*>& categories, con
                           const std::function<bool(std::uint64_t done)>& afterStep,
                           const CategoryRec** failed = nullptr);
 
+// Steps that need no call each: the one the steps go to says how many of the next ones it would only
+// count (Count), and is told how many the scan passed over in one go (Passed), never more than it said.
+struct QuietSteps {
+    std::function<std::uint64_t()> Count;
+    std::function<void(std::uint64_t steps)> Passed;
+};
+
 // The same scan started before it is run: the leftovers of interrupted writes are dealt with and the
 // files start being read as it is made (while the window that shows its progress is made and shown);
 // Run then goes through the recipes one after the other exactly as ScanCategories does, and can be
@@ -46,7 +53,10 @@ public:
     RecipeScan(const RecipeScan&) = delete;
     RecipeScan& operator=(const RecipeScan&) = delete;
 
-    ScanResult Run(const std::function<bool(std::uint64_t done)>& afterStep, const CategoryRec** failed = nullptr);
+    // With `quiet`, the steps it says it would only count are passed over instead of being called one
+    // by one; every other step is a call of `afterStep` as before.
+    ScanResult Run(const std::function<bool(std::uint64_t done)>& afterStep, const CategoryRec** failed = nullptr,
+                   const QuietSteps* quiet = nullptr);
 
 private:
     struct State;

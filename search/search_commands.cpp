@@ -95,12 +95,20 @@ void RunSearch(TZestoryWin& win, std::int16_t titleMode) {
         TSearchWin progress(&win, titleMode ? "Searching Recipe Titles" : "Searching Recipe Ingredients");
         progress.Create();
         progress.SetTotal(GaugeCount(total, total));
+        // Steps that could change nothing on the screen are passed over in one go; counts scaled down for
+        // the gauge are given one by one.
+        const bool exactCounts = static_cast<std::uint64_t>(GaugeCount(total, total)) == total;
+        const QuietSteps quiet{
+            [&]() -> std::uint64_t {
+                return exactCounts ? static_cast<std::uint64_t>(progress.QuietSteps()) : 0;
+            },
+            [&](std::uint64_t steps) { progress.PassQuietSteps(static_cast<std::int32_t>(steps)); }};
         result = scan.Run(
             [&](std::uint64_t done) {
                 progress.SetProgress(GaugeCount(done, total));
                 return ProgressRunning != 0;
             },
-            &failed);
+            &failed, &quiet);
         // Gone before any message, so that the message is not left under a window nobody can use.
         if (ProgressRunning) progress.Destroy();
     }

@@ -249,6 +249,19 @@ void TSearchWin::SetProgress(std::int32_t done) {
     if (now - LastPump >= kInputInterval) PumpInput();
 }
 
+std::int32_t TSearchWin::QuietSteps() const {
+    // The same conditions as SetProgress's counting only, for each of the steps to come.
+    if (LastDone < Gauge->Value) return 0;
+    const std::int64_t beforeChange = std::int64_t{NextChange} - 1 - LastDone;
+    const std::int64_t beforeClock = kStepsPerClockCheck - 1 - StepsSinceClockCheck;
+    return static_cast<std::int32_t>(std::max<std::int64_t>(0, std::min(beforeChange, beforeClock)));
+}
+
+void TSearchWin::PassQuietSteps(std::int32_t steps) {
+    LastDone += steps;
+    StepsSinceClockCheck += steps;
+}
+
 void TSearchWin::CmCancel() {
     ProgressRunning = 0;
     Destroy();

@@ -57,6 +57,12 @@ public:
     // each repaint and at least every kInputInterval, so that a long run spends its time on its work.
     // The same count again means the operation is waiting: the clock is read at once.
     void SetProgress(std::int32_t done);
+    // How many steps after the last one SetProgress saw would only be counted (the picture unchanged, no
+    // clock read, no input let through): an operation may pass over them with PassQuietSteps rather
+    // than call SetProgress for each. 0 when the next step needs its call.
+    std::int32_t QuietSteps() const;
+    // Counts `steps` such steps, no more than QuietSteps said, as their calls would have.
+    void PassQuietSteps(std::int32_t steps);
     static constexpr std::chrono::microseconds kFrameInterval{16667};  // 60 a second
     static constexpr std::chrono::milliseconds kInputInterval{15};
     // The clock that paces repaints and input; tests put a clock of their own here.

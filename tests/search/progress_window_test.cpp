@@ -348,4 +348,53 @@ TEST_F(ProgressWindowTest, ALoopRepaintsTheGaugeOnceAFrameAndAlwaysAtTheEnd) {
     }
 }
 
+// Passing over the steps QuietSteps names, and calling SetProgress only for the others, is seen as a
+// call for every step: the same paints at the same moments, the same clock reads, the same state after.
+TEST_F(ProgressWindowTest, StepsPassedOverQuietlyLookLikeACallForEach) {
+    struct Run {
+        std::vector<PaintLog::Paint> paints;
+        std::chrono::steady_clock::time_point end;
+        std::int32_t value, percent, quietAfter;
+        int calls = 0;
+    };
+    const std::int32_t totals[] = {7, 300, 65535, 200000};
+    for (const std::int32_t total : totals) {
+        Run runs[2];
+        for (int passing = 0; passing < 2; ++passing) {
+            const FakeClock clock(std::chrono::microseconds(50));
+            win->SetTotal(total);
+            PaintLog log(win->Gauge);
+            for (std::int32_t done = 1; done <= total;) {
+                const std::int32_t quiet = passing ? std::min(win->QuietSteps(), total - done) : 0;
+                if (quiet > 0) {
+                    win->PassQuietSteps(quiet);
+                    done += quiet;
+                    continue;
+                }
+                win->SetProgress(done++);
+                ++runs[passing].calls;
+            }
+            runs[passing].paints = log.paints;
+            runs[passing].end = FakeClock::Now();
+            runs[passing].value = win->Gauge->Value;
+            runs[passing].percent = win->Gauge->Percent;
+            runs[passing].quietAfter = win->QuietSteps();
+        }
+        ASSERT_EQ(runs[0].paints.size(), runs[1].paints.size()) << total;
+        for (std::size_t i = 0; i < runs[0].paints.size(); ++i) {
+            EXPECT_EQ(runs[0].paints[i].value, runs[1].paints[i].value) << total << " paint " << i;
+            EXPECT_EQ(runs[0].paints[i].percent, runs[1].paints[i].percent) << total << " paint " << i;
+            EXPECT_EQ(runs[0].paints[i].at, runs[1].paints[i].at) << total << " paint " << i;
+        }
+        EXPECT_EQ(runs[0].end, runs[1].end) << total;
+        EXPECT_EQ(runs[1].value, total) << total;
+        EXPECT_EQ(runs[1].percent, 100) << total;
+        EXPECT_EQ(runs[0].quietAfter, runs[1].quietAfter) << total;
+        // A long run is mostly passed over.
+        if (total >= 65535) {
+            EXPECT_LT(runs[1].calls, runs[0].calls / 8) << total;
+        }
+    }
+}
+
 }  // namespace

@@ -230,6 +230,49 @@ TEST_F(LargeCategorySearchTest, StoppedAtAStepKeepsTheHitsOfTheStepsBefore) {
     }
 }
 
+// Steps the one they go to says it would only count are passed over, in runs of changing length: the
+// calls and the runs passed over still come to every recipe once, in order, with the same hits; a stop
+// asked for at a called step keeps the hits before it.
+TEST_F(LargeCategorySearchTest, StepsPassedOverQuietlyStillComeOnceEachWithTheSameHits) {
+    for (ScanField field : {ScanField::Titles, ScanField::Ingredients}) {
+        for (std::uint64_t stopAt : {std::uint64_t{0}, std::uint64_t{9001}}) {
+            std::uint64_t seen = 0;  // the steps called or passed over
+            bool inOrder = true;
+            std::uint64_t calls = 0;
+            const QuietSteps quiet{[&]() -> std::uint64_t {
+                                       // 0 to 96 steps; never across the step asked to stop at
+                                       std::uint64_t n = (seen * 7) % 97;
+                                       if (stopAt > seen) n = std::min(n, stopAt - seen - 1);
+                                       return n;
+                                   },
+                                   [&](std::uint64_t steps) { seen += steps; }};
+            RecipeScan scan(categories, "cake", field);
+            const ScanResult result = scan.Run(
+                [&](std::uint64_t done) {
+                    ++calls;
+                    if (done != seen) {
+                        inOrder = inOrder && done == seen + 1;
+                        seen = done;
+                    }
+                    return stopAt == 0 || done < stopAt;
+                },
+                nullptr, &quiet);
+            std::vector<std::string> hits;
+            for (const SearchHit* h = SearchHitList; h; h = h->Next) hits.push_back(std::string(h->CategoryName) + "\t" + h->Title);
+            FreeSearchHits();
+            std::vector<std::string> expected = {"Alpha\ta cake"};
+            const int upTo = stopAt == 0 ? kBig : static_cast<int>(stopAt) - 1;
+            for (const std::string& hit : BigHits(field, upTo)) expected.push_back(hit);
+            if (stopAt == 0) expected.push_back("Gamma\tg cake");
+            EXPECT_EQ(result, stopAt == 0 ? ScanResult::Finished : ScanResult::Stopped) << stopAt;
+            EXPECT_TRUE(inOrder) << stopAt;
+            EXPECT_EQ(seen, stopAt == 0 ? std::uint64_t{kBig + 2} : stopAt) << stopAt;
+            EXPECT_EQ(hits, expected) << stopAt;
+            EXPECT_LT(calls, std::uint64_t{kBig} / 4) << stopAt;
+        }
+    }
+}
+
 // The data file ends inside the texts of a recipe in the middle of Big: the hits before it, in order,
 // and the search says where it stopped, however far other threads had read.
 TEST_F(LargeCategorySearchTest, AReadFailureInTheMiddleKeepsTheHitsBeforeIt) {
