@@ -184,11 +184,10 @@ void CheckRecipeCounts() {
     // Nothing to recover: the files are only looked at, two lookups each, on several threads (in order
     // on this one when injected faults are counted).
     constexpr std::size_t kPerPiece = 16;
-    ForEachPiece((nodes.size() + kPerPiece - 1) / kPerPiece, FaultPlanArmed() ? 1 : WorkerThreads(),
-                 [&](std::size_t piece) {
-                     const std::size_t end = std::min(nodes.size(), (piece + 1) * kPerPiece);
-                     for (std::size_t i = piece * kPerPiece; i < end; ++i) records[i] = RecipeRecordsOnDisk(nodes[i]->Rec);
-                 });
+    ForEachRun(nodes.size(), kPerPiece, FaultPlanArmed() ? 1 : WorkerThreads(),
+               [&](std::size_t, std::size_t first, std::size_t end) {
+                   for (std::size_t i = first; i < end; ++i) records[i] = RecipeRecordsOnDisk(nodes[i]->Rec);
+               });
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (records[i] >= 0 && records[i] != nodes[i]->Rec.RecipeCount) {
             nodes[i]->Rec.RecipeCount = static_cast<std::uint16_t>(records[i]);

@@ -152,10 +152,11 @@ struct NodeChain {
             Piece& piece = pieces_[k];
             piece.Bytes = 0;
             piece.InOrder = true;
-            for (std::size_t i = k * kPiece; i < end; ++i) {
+            const std::size_t first = k * kPiece;
+            for (std::size_t i = first; i < end; ++i) {
                 lengths_[i] = static_cast<std::uint32_t>(std::strlen(key(nodes[i])));
                 piece.Bytes += lengths_[i];
-                if (i > k * kPiece && piece.InOrder && compare(View(nodes, i, key), View(nodes, i - 1, key)) < 0)
+                if (i > first && piece.InOrder && compare(View(nodes, i, key), View(nodes, i - 1, key)) < 0)
                     piece.InOrder = false;
             }
         }
@@ -176,9 +177,9 @@ struct NodeChain {
                 at += lengths_[i];
             }
             if (at > room) return false;
-            ForEachPiece(starts.size(), WorkerThreads(), [&](std::size_t k) {
+            ForEachRun(n, kPiece, WorkerThreads(), [&](std::size_t k, std::size_t first, std::size_t end) {
                 std::size_t to = starts[k];
-                for (std::size_t i = k * kPiece; i < std::min(n, (k + 1) * kPiece); ++i) {
+                for (std::size_t i = first; i < end; ++i) {
                     std::memcpy(texts + to, key(nodes[i]), lengths_[i]);
                     ends[i] = static_cast<std::uint32_t>(to += lengths_[i]);
                 }
@@ -207,8 +208,8 @@ struct NodeChain {
     bool LinkSorted(Node* nodes, std::size_t n, const char* (*key)(const Node&),
                     int (*compare)(std::string_view, std::string_view), Keys& keys, std::size_t& bytes) {
         if (!keys.Allocate(n)) return false;
-        ForEachPiece(keys.pieces_.size(), WorkerThreads(), [&](std::size_t k) {
-            keys.MeasurePiece(nodes, k, std::min(n, (k + 1) * Keys::kPiece), key, compare);
+        ForEachRun(n, Keys::kPiece, WorkerThreads(), [&](std::size_t k, std::size_t, std::size_t end) {
+            keys.MeasurePiece(nodes, k, end, key, compare);
         });
         return LinkMeasured(nodes, n, key, compare, keys, bytes);
     }
@@ -226,11 +227,7 @@ struct NodeChain {
                      (k == 0 || compare(keys.View(nodes, first, key), keys.View(nodes, first - 1, key)) >= 0);
         }
         // A file in list order, the usual case, needs no sort.
-        if (!sorted) {
-            if (!SortBlock(nodes, n, key, compare, keys.lengths_, bytes)) return false;
-            for (std::size_t i = 0; i < n; ++i)
-                keys.lengths_[i] = static_cast<std::uint32_t>(std::strlen(key(nodes[i])));
-        }
+        if (!sorted && !SortBlock(nodes, n, key, compare, keys.lengths_, bytes)) return false;
         for (std::size_t i = 0; i < n; ++i) LinkAt(&nodes[i], static_cast<int>(count));
         return true;
     }
@@ -251,9 +248,9 @@ private:
     // rank. For a comparison that orders keys character by character, at one level or first by letters
     // and then by their finer differences (as the list box's does), the two orders agree. Whatever the comparison, the result is then checked with `compare` itself, pair
     // by pair: sorted, and ties in file order, it is the one order a stable sort gives. Should it not be,
-    // the keys are sorted by `compare` alone.
+    // the keys are sorted by `compare` alone. The keys' lengths move with their nodes.
     static bool SortBlock(Node* nodes, std::size_t n, const char* (*key)(const Node&),
-                          int (*compare)(std::string_view, std::string_view), const std::vector<std::uint32_t>& lengths,
+                          int (*compare)(std::string_view, std::string_view), std::vector<std::uint32_t>& lengths,
                           std::size_t bytes) {
         std::vector<Entry> order;
         try {
@@ -265,10 +262,9 @@ private:
             constexpr std::size_t kAhead = 16, kPiece = 8192;
             const std::size_t pieces = (n + kPiece - 1) / kPiece;
             std::vector<char> pieceAgrees(pieces, 1);
-            ForEachPiece(pieces, WorkerThreads(), [&](std::size_t piece) {
-                const std::size_t end = std::min(n, (piece + 1) * kPiece);
+            ForEachRun(n, kPiece, WorkerThreads(), [&](std::size_t piece, std::size_t first, std::size_t end) {
                 bool agrees = true;
-                for (std::size_t k = std::max<std::size_t>(1, piece * kPiece); k < end && agrees; ++k) {
+                for (std::size_t k = std::max<std::size_t>(1, first); k < end && agrees; ++k) {
                     if (k + kAhead < end) __builtin_prefetch(key(nodes[order[k + kAhead].node]));
                     const std::uint32_t a = order[k - 1].node, b = order[k].node;
                     const int c = compare({key(nodes[a]), lengths[a]}, {key(nodes[b]), lengths[b]});
@@ -286,15 +282,18 @@ private:
         for (std::size_t start = 0; start < n; ++start) {
             if (order[start].node == start) continue;
             Node held = nodes[start];
+            const std::uint32_t heldLength = lengths[start];
             std::size_t at = start;
             for (;;) {
                 const std::size_t from = order[at].node;
                 order[at].node = static_cast<std::uint32_t>(at);
                 if (from == start) {
                     nodes[at] = held;
+                    lengths[at] = heldLength;
                     break;
                 }
                 nodes[at] = nodes[from];
+                lengths[at] = lengths[from];
                 at = from;
             }
         }
@@ -344,8 +343,8 @@ private:
             at += lengths[i];
         }
         constexpr std::size_t kPiece = 8192;
-        ForEachPiece((n + kPiece - 1) / kPiece, WorkerThreads(), [&](std::size_t k) {
-            for (std::size_t i = k * kPiece; i < std::min(n, (k + 1) * kPiece); ++i) {
+        ForEachRun(n, kPiece, WorkerThreads(), [&](std::size_t, std::size_t first, std::size_t end) {
+            for (std::size_t i = first; i < end; ++i) {
                 const auto* text = reinterpret_cast<const unsigned char*>(key(nodes[i]));
                 std::uint64_t prefix = 0;
                 char* out = letters.data() + order[i].begin;

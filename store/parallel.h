@@ -16,6 +16,14 @@ std::size_t WorkerThreads();
 // then does more of the pieces itself, so every piece is done whatever happens.
 void ForEachPiece(std::size_t pieces, std::size_t threads, const std::function<void(std::size_t piece)>& work);
 
+// The same for items 0..n-1 cut into runs of `per` (the last one shorter): work(run, first, end) for
+// run number `run`, its items [first, end).
+inline void ForEachRun(std::size_t n, std::size_t per, std::size_t threads,
+                       const std::function<void(std::size_t run, std::size_t first, std::size_t end)>& work) {
+    ForEachPiece((n + per - 1) / per, threads,
+                 [&](std::size_t run) { work(run, run * per, std::min(n, (run + 1) * per)); });
+}
+
 // Sorts `items` stably by `less`, as std::stable_sort does: cut into runs sorted on several threads,
 // then merged pairwise, each merge cut into parts that threads write side by side, taking from the
 // left run first among equals, so that equal items keep their order. `less` is called from several

@@ -323,9 +323,10 @@ RecipeLoadResult ReadRecipeNodes(std::size_t& records, RecipeKeys* keys = nullpt
     }
     // The first piece known to end the reading: pieces after it are not read.
     std::atomic<std::size_t> last{pieces};
-    ForEachPiece(pieces, FaultPlanArmed() ? 1 : WorkerThreads(), [&](std::size_t k) {
+    const std::size_t threads = FaultPlanArmed() ? 1 : WorkerThreads();
+    ForEachRun(total, kPieceRecords, threads, [&](std::size_t k, std::size_t first, std::size_t end) {
         if (k > last.load()) return;
-        const std::size_t first = k * kPieceRecords, count = std::min(kPieceRecords, total - first);
+        const std::size_t count = end - first;
         read[k] = ReadPiece(*file, nodes, first, count);
         if (keys && !read[k].Failed && !read[k].NoMemory)
             keys->MeasurePiece(nodes, k, first + read[k].Got, TitleOf, compare);

@@ -102,7 +102,9 @@ TEST_F(LoadTest, RecipeCountsFollowTheIndexFilesAtStartUp) {
         WriteText("Pies.rcp", "");
         WriteText("Soups.rcp", "");
         if (c.records >= 0) WriteBytes("Soups.idx", Concat({RecipeIndexBytes(Records(c.records)), Bytes(c.extraBytes, 'z')}));
-        if (c.records == -2) ASSERT_EQ(::mkfifo((dir_ + "/Soups.idx").c_str(), 0600), 0) << c.name;
+        if (c.records == -2) {
+            ASSERT_EQ(::mkfifo((dir_ + "/Soups.idx").c_str(), 0600), 0) << c.name;
+        }
 
         ASSERT_TRUE(OpenStore(dir_)) << c.name;
         EXPECT_EQ(GetCategory(1)->Rec.RecipeCount, c.expected) << c.name;
