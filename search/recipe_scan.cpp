@@ -238,31 +238,25 @@ public:
                 }
                 std::size_t next = 0;
                 while (committed < examined) {
-                    const std::size_t skip =
+                    // A run of the steps `quiet` would only count is passed over at once; any other step
+                    // is a call of afterStep. The hits among them are added as they come; a hit that
+                    // finds no memory ends the scan after the steps before its recipe.
+                    const std::size_t quietRun =
                         quiet ? static_cast<std::size_t>(std::min<std::uint64_t>(quiet->Count(), examined - committed)) : 0;
-                    if (skip > 0) {
-                        // The hits among the steps passed over are added as they come; a hit that finds
-                        // no memory ends the scan after the steps before its recipe.
-                        const std::size_t until = committed + skip;
-                        for (; next < found.size() && found[next].Record < piece.First + until; ++next) {
-                            if (!AddHit(*piece.Category, found[next].Rec)) {
-                                quiet->Passed(found[next].Record - piece.First - committed);
-                                return ScanResult::NoMemory;
-                            }
+                    const std::size_t run = quietRun > 0 ? quietRun : 1;
+                    for (; next < found.size() && found[next].Record < piece.First + committed + run; ++next) {
+                        if (!AddHit(*piece.Category, found[next].Rec)) {
+                            if (quietRun > 0) quiet->Passed(found[next].Record - piece.First - committed);
+                            return ScanResult::NoMemory;
                         }
-                        committed = until;
-                        inCategory += skip;
-                        done += skip;
-                        quiet->Passed(skip);
-                        continue;
                     }
-                    if (next < found.size() && found[next].Record == piece.First + committed) {
-                        if (!AddHit(*piece.Category, found[next].Rec)) return ScanResult::NoMemory;
-                        ++next;
-                    }
-                    ++committed;
-                    ++inCategory;
-                    if (!afterStep(++done)) return ScanResult::Stopped;
+                    committed += run;
+                    inCategory += run;
+                    done += run;
+                    if (quietRun > 0)
+                        quiet->Passed(run);
+                    else if (!afterStep(done))
+                        return ScanResult::Stopped;
                 }
                 if (!pieceDone) continue;
                 if (result != ScanResult::Finished) return result;
