@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Reading the store: counts follow the files, leftovers of interrupted writes are resolved, and nodes go
 // where the list control put their names.
+#include <cctype>
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -122,7 +123,9 @@ TEST_F(LoadTest, RecipeCountsFollowTheIndexFilesAtStartUp) {
 }
 
 // Many categories, their files looked at in pieces (on several threads when nothing is to be recovered,
-// one after the other when a leftover of an interrupted write is there): every count follows its own file.
+// one after the other when a leftover of an interrupted write is there): every count follows its own file,
+// found under another case when only that is there, and under its own spelling before another that
+// matches it ignoring case.
 TEST_F(LoadTest, EveryCountOfAManyCategoryStoreFollowsItsOwnIndex) {
     constexpr int kCategories = 70;
     for (const bool leftover : {false, true}) {
@@ -132,7 +135,10 @@ TEST_F(LoadTest, EveryCountOfAManyCategoryStoreFollowsItsOwnIndex) {
         for (int i = 0; i < kCategories; ++i) {
             const std::string name = "Cat" + std::to_string(100 + i);
             specs.push_back({name, name + ".idx", name + ".rcp", static_cast<std::uint16_t>(i % 3)});
-            if (i % 7 != 6) WriteBytes(name + ".idx", RecipeIndexBytes(Records(i % 5)));
+            std::string upper = name + ".idx";
+            for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            if (i % 7 != 6) WriteBytes(i % 10 == 2 ? upper : name + ".idx", RecipeIndexBytes(Records(i % 5)));
+            if (i % 10 == 3) WriteBytes(upper, RecipeIndexBytes(Records(9)));
             WriteText(name + ".rcp", "");
         }
         WriteBytes("category.idx", CategoryIndexBytes(specs));
@@ -140,8 +146,8 @@ TEST_F(LoadTest, EveryCountOfAManyCategoryStoreFollowsItsOwnIndex) {
         if (leftover) WriteBytes("Cat168.pnd", RecipeIndexBytes(Records(68 % 5)));
         ASSERT_TRUE(OpenStore(dir_)) << leftover;
         for (int i = 0; i < kCategories; ++i) {
-            // No index file: the count stays.
-            const int expected = i % 7 == 6 ? i % 3 : i % 5;
+            // No index file: the count stays; only the other spelling there: that one counts.
+            const int expected = i % 7 != 6 ? i % 5 : (i % 10 == 3 ? 9 : i % 3);
             EXPECT_EQ(GetCategory(i)->Rec.RecipeCount, expected) << i << " " << leftover;
         }
         EXPECT_EQ(Store().CategoriesChanged, 1) << leftover;
