@@ -228,8 +228,28 @@ struct NodeChain {
         }
         // A file in list order, the usual case, needs no sort.
         if (!sorted && !SortBlock(nodes, n, key, compare, keys.lengths_, bytes)) return false;
-        for (std::size_t i = 0; i < n; ++i) LinkAt(&nodes[i], static_cast<int>(count));
+        AppendInBlockOrder(nodes, n);
         return true;
+    }
+
+    // Appends nodes[0..n-1], as many LinkAt(node, count) one after the other would: each node's links
+    // are its neighbours in the block, set piece by piece on several threads (one thread walking a
+    // large block touches every node's memory after the threads that read them).
+    void AppendInBlockOrder(Node* nodes, std::size_t n) {
+        if (n == 0) return;
+        ForEachRun(n, Keys::kPiece, WorkerThreads(), [&](std::size_t, std::size_t first, std::size_t end) {
+            for (std::size_t i = first; i < end; ++i) {
+                nodes[i].Prev = i == 0 ? nullptr : &nodes[i - 1];
+                nodes[i].Next = i + 1 == n ? nullptr : &nodes[i + 1];
+            }
+        });
+        nodes[0].Prev = tail;
+        if (tail)
+            tail->Next = &nodes[0];
+        else
+            head = &nodes[0];
+        tail = &nodes[n - 1];
+        count += static_cast<std::uint32_t>(n);
     }
 
 private:

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The two linked lists: inserting, appending, removing and moving nodes keeps both directions of links,
 // the tail and the positions right.
+#include <unistd.h>
+
+#include <fstream>
 #include <functional>
+#include <string>
 
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_image.h"
@@ -110,6 +114,65 @@ TEST_F(ListTest, NewNodesAreZeroFilled) {
     const CategoryRec zeroCategory{};
     EXPECT_EQ(std::memcmp(&r->Rec, &zeroRecipe, sizeof zeroRecipe), 0);
     EXPECT_EQ(std::memcmp(&c->Rec, &zeroCategory, sizeof zeroCategory), 0);
+}
+
+// A run of nodes from a block is appended as a LinkAt at the end for each would: after what the chain
+// held, in block order, whatever links the nodes held before, across the pieces it is linked in.
+TEST_F(ListTest, ARunOfBlockNodesIsAppendedInBlockOrder) {
+    for (int before : {0, 2}) {
+        for (std::size_t n : {std::size_t{1}, std::size_t{8192}, std::size_t{8193}, std::size_t{3 * 8192 + 5}}) {
+            RecipeNode* head = nullptr;
+            RecipeNode* tail = nullptr;
+            std::uint32_t count = 0;
+            NodeChain<RecipeNode> chain{head, tail, count};
+            std::vector<RecipeNode> earlier(static_cast<std::size_t>(before));
+            for (RecipeNode& node : earlier) chain.LinkAt(&node, static_cast<int>(count));
+            std::vector<RecipeNode> block(n);
+            for (RecipeNode& node : block) node.Next = node.Prev = &block[n / 2];  // stale links
+            chain.AppendInBlockOrder(block.data(), n);
+
+            const std::string label = std::to_string(before) + " before, " + std::to_string(n) + " appended";
+            EXPECT_EQ(ChainProblems(head, tail, count), "") << label;
+            std::vector<const RecipeNode*> walked, expected;
+            for (const RecipeNode* node = head; node; node = node->Next) walked.push_back(node);
+            for (const RecipeNode& node : earlier) expected.push_back(&node);
+            for (const RecipeNode& node : block) expected.push_back(&node);
+            EXPECT_EQ(walked, expected) << label;
+        }
+    }
+}
+
+// The size of this process's address space, in KiB.
+long MappedKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0) return std::stol(line.substr(7));
+    return -1;
+}
+
+// A block for a long list is zero-filled and usable to its last byte, holds no more address space than
+// its pages (whatever was mapped to place it is given back at once), and all of it goes back to the
+// system when it is released; a small one the same.
+TEST_F(ListTest, ANodeBlockIsZeroFilledWholeAndGoesBackWhole) {
+    const long page = ::sysconf(_SC_PAGESIZE);
+    for (std::size_t n : {std::size_t{3}, std::size_t{65535}}) {
+        const long before = MappedKb();
+        NodeBlock block;
+        ASSERT_TRUE(block.Allocate(n, sizeof(RecipeNode))) << n;
+        const long size = static_cast<long>(n * sizeof(RecipeNode));
+        EXPECT_EQ(MappedKb() - before, (size + page - 1) / page * page / 1024) << n;
+        ASSERT_EQ(block.Bytes(), n * sizeof(RecipeNode)) << n;
+        auto* bytes = static_cast<unsigned char*>(block.Base());
+        std::size_t nonZero = 0;
+        for (std::size_t i = 0; i < block.Bytes(); ++i) nonZero += bytes[i] != 0;
+        EXPECT_EQ(nonZero, 0u) << n;
+        std::memset(bytes, 0xA5, block.Bytes());
+        EXPECT_EQ(bytes[block.Bytes() - 1], 0xA5) << n;
+        block.Release();
+        EXPECT_EQ(block.Base(), nullptr);
+        EXPECT_EQ(MappedKb(), before) << n;
+    }
 }
 
 }  // namespace
