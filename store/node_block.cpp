@@ -20,9 +20,11 @@ bool NodeBlock::Allocate(std::size_t n, std::size_t size) {
     if (bytes >= kHugePage) {
         // A large block lies on huge-page boundaries and asks for huge pages: filling it then takes a
         // few faults instead of one per 4 KiB page, and giving it back a few page-table entries.
-        if (bytes > SIZE_MAX - kHugePage) return false;
-        void* p = ::mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED) return false;
+        void* p = bytes > SIZE_MAX - kHugePage ? MAP_FAILED
+                                               : ::mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE,
+                                                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        // The room to place it may be more than the process is allowed; the block alone may not be.
+        if (p == MAP_FAILED) return AllocateSmallPages(bytes);
         const auto start = reinterpret_cast<std::uintptr_t>(p);
         const std::uintptr_t aligned = (start + kHugePage - 1) & ~std::uintptr_t{kHugePage - 1};
         const std::uintptr_t end = start + bytes + kHugePage;
@@ -36,6 +38,10 @@ bool NodeBlock::Allocate(std::size_t n, std::size_t size) {
         ::madvise(base_, bytes_, MADV_HUGEPAGE);
         return true;
     }
+    return AllocateSmallPages(bytes);
+}
+
+bool NodeBlock::AllocateSmallPages(std::size_t bytes) {
     void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return false;
     base_ = static_cast<char*>(p);

@@ -45,6 +45,8 @@ public:
     }
 
 private:
+    bool AllocateSmallPages(std::size_t bytes);
+
     char* base_ = nullptr;
     std::size_t bytes_ = 0;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The two linked lists: inserting, appending, removing and moving nodes keeps both directions of links,
 // the tail and the positions right.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -173,6 +174,31 @@ TEST_F(ListTest, ANodeBlockIsZeroFilledWholeAndGoesBackWhole) {
         EXPECT_EQ(block.Base(), nullptr);
         EXPECT_EQ(MappedKb(), before) << n;
     }
+}
+
+// In a child process: allowed what it maps now, n nodes and a little for its own allocations (less than
+// the nodes and the 2 MiB a large block is placed in), it gets and fills a block of n nodes.
+[[noreturn]] void AllocateWhereOnlyTheBlockFits(std::size_t n) {
+    const auto bytes = static_cast<rlim_t>(n * sizeof(RecipeNode));
+    rlimit limit{};
+    limit.rlim_cur = static_cast<rlim_t>(MappedKb()) * 1024 + bytes + (rlim_t{1} << 20);
+    limit.rlim_max = RLIM_INFINITY;
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(2);
+    NodeBlock block;
+    if (!block.Allocate(n, sizeof(RecipeNode))) std::_Exit(3);
+    std::memset(block.Base(), 0x5A, block.Bytes());
+    block.Release();
+    std::_Exit(0);
+}
+
+// Placing a large block on huge-page boundaries needs room for more than the block; a process allowed
+// the block but not that room still gets the block, in small pages.
+TEST_F(ListTest, ALargeNodeBlockFitsWhereOnlyItsOwnSizeIsAllowed) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any such limit allows";
+#else
+    EXPECT_EXIT(AllocateWhereOnlyTheBlockFits(65535), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 }  // namespace
