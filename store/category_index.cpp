@@ -154,6 +154,12 @@ void CheckRecipeCounts() {
     StoreState& s = Store();
     // The directory is read once here, not once for each category.
     const LeftoverFiles leftovers;
+    auto follow = [&](CategoryNode& n, long onDisk) {
+        if (onDisk >= 0 && onDisk != n.Rec.RecipeCount) {
+            n.Rec.RecipeCount = static_cast<std::uint16_t>(onDisk);
+            s.CategoriesChanged = 1;
+        }
+    };
     std::vector<CategoryNode*> nodes;
     std::vector<long> records;
     bool anyLeftovers = false;
@@ -173,11 +179,7 @@ void CheckRecipeCounts() {
         for (CategoryNode* n = s.CategoryList; n; n = n->Next) {
             if (leftovers.Concern(n->Rec) && !RecoverCategoryFiles(n->Rec) && OnlyCompactedCopyRemains(n->Rec))
                 s.UnrecoveredCategories.push_back(FieldText(n->Rec.Name));
-            const long onDisk = RecipeRecordsOnDisk(n->Rec);
-            if (onDisk >= 0 && onDisk != n->Rec.RecipeCount) {
-                n->Rec.RecipeCount = static_cast<std::uint16_t>(onDisk);
-                s.CategoriesChanged = 1;
-            }
+            follow(*n, RecipeRecordsOnDisk(n->Rec));
         }
         return;
     }
@@ -188,12 +190,7 @@ void CheckRecipeCounts() {
                [&](std::size_t, std::size_t first, std::size_t end) {
                    for (std::size_t i = first; i < end; ++i) records[i] = RecipeRecordsOnDisk(nodes[i]->Rec);
                });
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (records[i] >= 0 && records[i] != nodes[i]->Rec.RecipeCount) {
-            nodes[i]->Rec.RecipeCount = static_cast<std::uint16_t>(records[i]);
-            s.CategoriesChanged = 1;
-        }
-    }
+    for (std::size_t i = 0; i < nodes.size(); ++i) follow(*nodes[i], records[i]);
 }
 
 }  // namespace

@@ -162,7 +162,6 @@ struct NodeChain {
                     piece.InOrder = false;
             }
         }
-        std::uint32_t Length(std::size_t i) const { return lengths_[i]; }
         // Copies the keys of nodes 0..n-1, as measured, one after the other into `texts` and where each
         // ends into `ends`, piece by piece on several threads; false when they take more than `room`.
         bool WriteKeys(const Node* nodes, std::size_t n, const char* (*key)(const Node&), std::size_t room,
@@ -281,10 +280,10 @@ private:
             // The check walks the nodes in their new order, all over the block: the keys ahead are
             // asked for early, or nearly every comparison would wait for memory. Pieces of the order
             // are checked on several threads, each from the pair that joins it to the piece before.
-            constexpr std::size_t kAhead = 16, kPiece = 8192;
-            const std::size_t pieces = (n + kPiece - 1) / kPiece;
+            constexpr std::size_t kAhead = 16;
+            const std::size_t pieces = (n + Keys::kPiece - 1) / Keys::kPiece;
             std::vector<char> pieceAgrees(pieces, 1);
-            ForEachRun(n, kPiece, WorkerThreads(), [&](std::size_t piece, std::size_t first, std::size_t end) {
+            ForEachRun(n, Keys::kPiece, WorkerThreads(), [&](std::size_t piece, std::size_t first, std::size_t end) {
                 bool agrees = true;
                 for (std::size_t k = std::max<std::size_t>(1, first); k < end && agrees; ++k) {
                     if (k + kAhead < end) __builtin_prefetch(key(nodes[order[k + kAhead].node]));
@@ -364,8 +363,7 @@ private:
             order[i].begin = at;
             at += lengths[i];
         }
-        constexpr std::size_t kPiece = 8192;
-        ForEachRun(n, kPiece, WorkerThreads(), [&](std::size_t, std::size_t first, std::size_t end) {
+        ForEachRun(n, Keys::kPiece, WorkerThreads(), [&](std::size_t, std::size_t first, std::size_t end) {
             for (std::size_t i = first; i < end; ++i) {
                 const auto* text = reinterpret_cast<const unsigned char*>(key(nodes[i]));
                 std::uint64_t prefix = 0;
