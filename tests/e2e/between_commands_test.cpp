@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
@@ -262,6 +263,70 @@ TEST_F(BetweenCommandsTest, ACategoryListsWholeInOrderAndAPipeForAnIndexIsRefuse
     ASSERT_NO_FATAL_FAILURE(ExitProgram());
     EXPECT_TRUE(std::filesystem::is_fifo(pipe));
     EXPECT_EQ(ReadFileBytes(data_ + "/" + StemFor("Big") + ".idx"), bigIndex);
+}
+
+// A large category whose files another installation left under upper-case names (as a FAT medium may
+// show them): start-up counts it and lists it whole, End reaches its last recipe, a title search finds
+// it, and nothing is written under either spelling.
+TEST_F(BetweenCommandsTest, ACategoryStoredUnderAnotherCaseIsListedAndSearchedWhole) {
+    constexpr int kBig = 20000;
+    CategoryImage big{"Big", {}};
+    for (int i = 0; i < kBig; ++i) {
+        char title[16];
+        std::snprintf(title, sizeof title, "Recipe %05d", (i * 7919) % kBig);
+        big.recipes.push_back({title, "1 cup flour", "Bake."});
+    }
+    image_ = {big, {"Soups", {{"Leek Soup", "3 leeks", "Simmer."}}}};
+    WriteStoreFiles(data_, image_);
+    const std::string stem = data_ + "/" + StemFor("Big");
+    std::string upperStem = data_ + "/" + StemFor("Big");
+    for (std::size_t i = data_.size() + 1; i < upperStem.size(); ++i)
+        upperStem[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(upperStem[i])));
+    ASSERT_NE(upperStem, stem);
+    std::filesystem::rename(stem + ".idx", upperStem + ".IDX");
+    std::filesystem::rename(stem + ".rcp", upperStem + ".RCP");
+    const Bytes index = ReadFileBytes(upperStem + ".IDX");
+    const Bytes data = ReadFileBytes(upperStem + ".RCP");
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+
+    std::string printed;
+    auto printSelected = [&](const std::string& file) {
+        ASSERT_TRUE(desktop_->Focus(main_));
+        ASSERT_NO_FATAL_FAILURE(ClickMainWindow(kPrintRecipeButton, kPrintRecipeButton.cy / 2, 1));
+        ASSERT_NO_FATAL_FAILURE(PrintToTextFile(file));
+        printed = ReadText(data_ + "/" + file);
+    };
+    ASSERT_NO_FATAL_FAILURE(ClickMainWindow(kRecipeList, kFirstRowMiddle, 1));
+    ASSERT_TRUE(desktop_->Keys({"End"}));
+    ASSERT_NO_FATAL_FAILURE(printSelected("last.txt"));
+    EXPECT_EQ(printed, "Recipe 19999\n\n1 cup flour\nBake.\n\n");
+
+    ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+s", "t"}));
+    std::string search;
+    ASSERT_NO_FATAL_FAILURE(Await("Search Recipe Title", search));
+    ASSERT_TRUE(desktop_->Type("recipe 1234"));
+    ASSERT_NO_FATAL_FAILURE(SelectAllAndOk(search, "SEARCH_D", IDC_SEARCH_SELECT_ALL));
+    std::string results;
+    ASSERT_NO_FATAL_FAILURE(Await("Search Results of Recipe Title", results));
+    ASSERT_TRUE(desktop_->Keys({"alt+p"}));  // the first of the ten hits, in the index's order
+    ASSERT_NO_FATAL_FAILURE(PrintToTextFile("found.txt"));
+    ASSERT_TRUE(desktop_->Focus(results));
+    ASSERT_TRUE(desktop_->Keys({"Escape"}));
+    ASSERT_NO_FATAL_FAILURE(AwaitClosed(results, "Search Results of Recipe Title"));
+    std::string firstHit;
+    for (const Recipe& r : big.recipes)
+        if (r.title.rfind("Recipe 1234", 0) == 0) {
+            firstHit = r.title;
+            break;
+        }
+    EXPECT_EQ(ReadText(data_ + "/found.txt"), firstHit + "\n\n1 cup flour\nBake.\n\n");
+
+    ASSERT_NO_FATAL_FAILURE(StillAnswering());
+    ASSERT_NO_FATAL_FAILURE(ExitProgram());
+    EXPECT_EQ(ReadFileBytes(upperStem + ".IDX"), index);
+    EXPECT_EQ(ReadFileBytes(upperStem + ".RCP"), data);
+    EXPECT_FALSE(std::filesystem::exists(stem + ".idx"));
+    EXPECT_FALSE(std::filesystem::exists(stem + ".rcp"));
 }
 
 TEST_F(BetweenCommandsTest, InputDuringASlowLoadCategoryIsDropped) {
