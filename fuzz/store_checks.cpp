@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "store/list_control.h"
+#include "store/list_order.h"
+#include "store/record_bytes.h"
 
 namespace fuzz {
 
@@ -102,7 +105,58 @@ void CheckCompacted(bool inListOrder) {
     FUZZ_CHECK(index == records);
 }
 
+namespace {
+
+std::string_view TitleView(const RecipeRec& rec) { return {rec.Title, strnlen(rec.Title, sizeof rec.Title)}; }
+
+// The main window's way of reading the index: through the list box's own order, every title handed to
+// it at once. The list must be a stable sort of the file's records by that order, and the titles the
+// list box gets those of the list, one after the other.
+void SelectAsTheWindowDoes() {
+    std::vector<std::string> entries;
+    const ListControl list{CompareListEntries, [&](std::size_t count, std::size_t bytes, const ListControl::Writer& write) {
+                               std::string texts(bytes, '#');
+                               std::vector<std::uint32_t> ends(count);
+                               if (!write(texts.data(), ends.data())) return false;
+                               std::uint32_t begin = 0;
+                               for (std::uint32_t end : ends) {
+                                   FUZZ_CHECK(begin <= end && end <= bytes);
+                                   entries.push_back(texts.substr(begin, end - begin));
+                                   begin = end;
+                               }
+                               FUZZ_CHECK(begin == bytes);
+                               return true;
+                           }};
+    const RecipeLoadResult result = LoadRecipeIndex(list);
+    if (result != RecipeLoadResult::Ok) {
+        FUZZ_CHECK(Store().RecipeNodes == 0);
+        SaveRecipeIndex(0);
+        return;
+    }
+    CheckRecipeList();
+    const std::string index = ReadFile(StorePath(FieldText(Store().CurrentCategory->Rec.IndexFile)));
+    std::vector<RecipeRec> expected(index.size() / kRecipeRecBytes);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        DecodeRecord(index.data() + i * kRecipeRecBytes, expected[i]);
+        TerminateField(expected[i].Title);
+    }
+    std::stable_sort(expected.begin(), expected.end(), [](const RecipeRec& a, const RecipeRec& b) {
+        return CompareListEntries(TitleView(a), TitleView(b)) < 0;
+    });
+    FUZZ_CHECK(Store().RecipeNodes == expected.size());
+    FUZZ_CHECK(entries.size() == expected.size());
+    std::size_t i = 0;
+    for (const RecipeNode* n = Store().RecipeList; n && i < expected.size(); n = n->Next, ++i) {
+        FUZZ_CHECK(std::memcmp(&n->Rec, &expected[i], sizeof n->Rec) == 0);
+        FUZZ_CHECK(entries[i] == TitleView(n->Rec));
+    }
+    SaveRecipeIndex(0);
+}
+
+}  // namespace
+
 bool SelectAndRead() {
+    SelectAsTheWindowDoes();
     SortedNames titles;
     const RecipeLoadResult result = LoadRecipeIndex([&](const char* title) { return titles.Add(title); });
     if (result != RecipeLoadResult::Ok) {

@@ -25,8 +25,9 @@ bool OwnsItsFiles(const CategoryNode* category);
 // last), and its index file holds exactly the list's records.
 void CheckCompacted(bool inListOrder);
 
-// Loads the current category's recipes through a sorted list control, checks them and reads them all.
-// False when the index cannot be read.
+// Loads the current category's recipes as the main window does (checked against a stable sort of the
+// file's records by the list box's order, then released), then through a sorted list control one title
+// at a time, checks them and reads them all. False when the index cannot be read.
 bool SelectAndRead();
 
 // Where the recipe list control puts `title` among the current recipes other than `skip`, with the list
