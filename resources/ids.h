@@ -42,6 +42,9 @@ inline constexpr int CM_SEARCH_TITLE = 826;
 inline constexpr int CM_RUN_VINMORA = 827;
 inline constexpr int CM_RUN_PLATRIX = 828;
 inline constexpr int CM_ABOUT = 829;
+// Bringing whole collections in from other programs' files and writing them out.
+inline constexpr int CM_IMPORT_RECIPES = 830;
+inline constexpr int CM_EXPORT_RECIPES = 831;
 
 // Progress window.
 inline constexpr int IDC_PROGRESS_CANCEL = 140;
