@@ -2,7 +2,11 @@
 #include "platform/modal_runner.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -86,6 +90,43 @@ public:
         // File names and system reasons come in the host's encoding, not the program's code page.
         box->setInformativeText(QString::fromLocal8Bit(detail));
         return Run(*box, flags);
+    }
+
+    std::vector<std::string> ChooseFiles(TWindow* owner, const FileChoice& choice) override {
+        QWidget* parent = owner != nullptr && owner->GetWidget() != nullptr ? owner->GetWidget()->window() : nullptr;
+        QFileDialog dialog(parent, QString::fromStdString(choice.Caption),
+                           choice.Directory.empty() ? QDir::currentPath() : QFile::decodeName(choice.Directory.c_str()));
+        switch (choice.Mode) {
+        case FileChoiceMode::OpenFiles:
+            dialog.setFileMode(QFileDialog::ExistingFiles);
+            dialog.setAcceptMode(QFileDialog::AcceptOpen);
+            break;
+        case FileChoiceMode::OpenFolder:
+            dialog.setFileMode(QFileDialog::Directory);
+            dialog.setOption(QFileDialog::ShowDirsOnly, true);
+            dialog.setAcceptMode(QFileDialog::AcceptOpen);
+            break;
+        case FileChoiceMode::SaveFile:
+            dialog.setFileMode(QFileDialog::AnyFile);
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            break;
+        }
+        if (!choice.NameFilters.empty()) {
+            QStringList filters;
+            for (const std::string& filter : choice.NameFilters) filters << QString::fromStdString(filter);
+            dialog.setNameFilters(filters);
+        }
+        if (!choice.DefaultSuffix.empty()) dialog.setDefaultSuffix(QString::fromStdString(choice.DefaultSuffix));
+        if (!choice.FileName.empty()) dialog.selectFile(QFile::decodeName(choice.FileName.c_str()));
+        bool closedForShutdown = false;
+        TCloser closer([&] {
+            closedForShutdown = true;
+            dialog.reject();
+        });
+        std::vector<std::string> chosen;
+        if (dialog.exec() != QDialog::Accepted || closedForShutdown) return chosen;
+        for (const QString& file : dialog.selectedFiles()) chosen.push_back(QFile::encodeName(file).toStdString());
+        return chosen;
     }
 
 private:

@@ -5,6 +5,9 @@
 // (platform/test_script.h) that drives dialogs and answers messages without a screen.
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/file_chooser.h"
 
 class QMessageBox;
 class QWidget;
@@ -25,6 +28,8 @@ public:
                                       const std::string& caption, unsigned flags) {
         return ShowMessage(owner, detail.empty() ? text : text + "\n" + detail, caption, flags);
     }
+    // The desktop's file dialog (platform/file_chooser.h); the chosen host paths, none when cancelled.
+    virtual std::vector<std::string> ChooseFiles(TWindow* owner, const FileChoice& choice) = 0;
 };
 
 ModalRunner& CurrentModalRunner();

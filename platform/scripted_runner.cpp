@@ -55,17 +55,36 @@ ScriptedRunner::~ScriptedRunner() {
 }
 
 ScriptedRunner& ScriptedRunner::ExpectDialog(std::string resourceName, DialogAction action) {
-    Expected.push_back({true, std::move(resourceName), {}, 0, 0, std::move(action)});
+    Expected.push_back({Expectation::Kind::Dialog, std::move(resourceName), {}, 0, 0, std::move(action), FileChoiceMode::OpenFiles, {}});
     return *this;
 }
 
 ScriptedRunner& ScriptedRunner::ExpectMessage(std::string text, std::string caption, unsigned icon, int answer) {
-    Expected.push_back({false, std::move(text), std::move(caption), icon & MB_ICONMASK, answer, {}});
+    Expected.push_back({Expectation::Kind::Message, std::move(text), std::move(caption), icon & MB_ICONMASK, answer, {}, FileChoiceMode::OpenFiles, {}});
+    return *this;
+}
+
+ScriptedRunner& ScriptedRunner::ExpectFileDialog(FileChoiceMode mode, std::vector<std::string> answer) {
+    return ExpectFileDialog(mode, [answer = std::move(answer)](const FileChoice&) { return answer; });
+}
+
+ScriptedRunner& ScriptedRunner::ExpectFileDialog(FileChoiceMode mode, FileAction action) {
+    Expectation e{Expectation::Kind::Files, {}, {}, 0, 0, {}, mode, {}};
+    e.Mode = mode;
+    e.Files = std::move(action);
+    Expected.push_back(std::move(e));
     return *this;
 }
 
 std::string ScriptedRunner::Describe(const Expectation& e) {
-    return e.IsDialog ? "dialog \"" + e.Name + "\"" : Message(e.Name, e.Caption, e.Icon);
+    switch (e.What) {
+    case Expectation::Kind::Dialog:
+        return "dialog \"" + e.Name + "\"";
+    case Expectation::Kind::Files:
+        return "file dialog (mode " + std::to_string(static_cast<int>(e.Mode)) + ")";
+    default:
+        return Message(e.Name, e.Caption, e.Icon);
+    }
 }
 
 void ScriptedRunner::VerifyDone() {
@@ -77,7 +96,7 @@ void ScriptedRunner::VerifyDone() {
 int ScriptedRunner::RunDialog(TDialog& dialog) {
     const std::string name = dialog.GetResourceName();
     DialogsRun.push_back(name);
-    if (Expected.empty() || !Expected.front().IsDialog || !SameResourceName(Expected.front().Name, name)) {
+    if (Expected.empty() || Expected.front().What != Expectation::Kind::Dialog || !SameResourceName(Expected.front().Name, name)) {
         Fail("unexpected dialog \"" + name + "\"" +
              (Expected.empty() ? std::string(" (nothing more expected)") : "; expected " + Describe(Expected.front())));
         dialog.CloseWindow(IDCANCEL);
@@ -110,7 +129,7 @@ int ScriptedRunner::ShowMessage(TWindow* owner, const std::string& text, const s
                                 unsigned flags) {
     Shown.push_back({owner, text, caption, flags, {}});
     const unsigned icon = flags & MB_ICONMASK;
-    if (Expected.empty() || Expected.front().IsDialog || Expected.front().Name != text ||
+    if (Expected.empty() || Expected.front().What != Expectation::Kind::Message || Expected.front().Name != text ||
         Expected.front().Caption != caption || Expected.front().Icon != icon) {
         Fail("unexpected " + Message(text, caption, icon) +
              (Expected.empty() ? std::string(" (nothing more expected)") : "; expected " + Describe(Expected.front())));
@@ -123,4 +142,16 @@ int ScriptedRunner::ShowMessage(TWindow* owner, const std::string& text, const s
         return SafeAnswer(flags);
     }
     return answer;
+}
+
+std::vector<std::string> ScriptedRunner::ChooseFiles(TWindow*, const FileChoice& choice) {
+    FileDialogsRun.push_back(choice);
+    if (Expected.empty() || Expected.front().What != Expectation::Kind::Files || Expected.front().Mode != choice.Mode) {
+        Fail("unexpected file dialog \"" + choice.Caption + "\" (mode " + std::to_string(static_cast<int>(choice.Mode)) +
+             ")" + (Expected.empty() ? std::string(" (nothing more expected)") : "; expected " + Describe(Expected.front())));
+        return {};
+    }
+    const FileAction action = std::move(Expected.front().Files);
+    Expected.pop_front();
+    return action ? action(choice) : std::vector<std::string>{};
 }

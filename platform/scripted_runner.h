@@ -31,6 +31,7 @@ class ScriptedRunner : public ModalRunner {
 public:
     using DialogAction = std::function<void(TDialog&)>;
     using FailureSink = std::function<void(const std::string&)>;
+    using FileAction = std::function<std::vector<std::string>(const FileChoice&)>;
 
     explicit ScriptedRunner(FailureSink onFailure);
     ~ScriptedRunner() override;
@@ -42,9 +43,14 @@ public:
     ScriptedRunner& ExpectDialog(std::string resourceName, DialogAction action);
     // The next event is this message box (text and caption byte for byte, icon MB_ICON*), answered so.
     ScriptedRunner& ExpectMessage(std::string text, std::string caption, unsigned icon, int answer = IDOK);
+    // The next event is the file dialog in this mode, answered with these host paths (none: Cancel).
+    ScriptedRunner& ExpectFileDialog(FileChoiceMode mode, std::vector<std::string> answer);
+    // The same, the answer made by an action that sees what the dialog was asked for.
+    ScriptedRunner& ExpectFileDialog(FileChoiceMode mode, FileAction action);
 
     const std::vector<ShownMessage>& Messages() const { return Shown; }
     const std::vector<std::string>& Dialogs() const { return DialogsRun; }
+    const std::vector<FileChoice>& FileDialogs() const { return FileDialogsRun; }
     std::size_t Pending() const { return Expected.size(); }
     // Reports every expected event that has not come yet, and forgets them.
     void VerifyDone();
@@ -55,15 +61,19 @@ public:
     // Matched on the text as ShowMessage is; the detail is recorded with it.
     int ShowMessageWithDetail(TWindow* owner, const std::string& text, const std::string& detail,
                               const std::string& caption, unsigned flags) override;
+    std::vector<std::string> ChooseFiles(TWindow* owner, const FileChoice& choice) override;
 
 private:
     struct Expectation {
-        bool IsDialog;
+        enum class Kind { Dialog, Message, Files };
+        Kind What;
         std::string Name;  // dialog resource name, or message text
         std::string Caption;
         unsigned Icon;
         int Answer;
         DialogAction Action;
+        FileChoiceMode Mode = FileChoiceMode::OpenFiles;
+        FileAction Files;
     };
     static std::string Describe(const Expectation& e);
 
@@ -72,4 +82,5 @@ private:
     std::deque<Expectation> Expected;
     std::vector<ShownMessage> Shown;
     std::vector<std::string> DialogsRun;
+    std::vector<FileChoice> FileDialogsRun;
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_chooser.h"
 #include "platform/framework.h"
 #include "platform/scripted_runner.h"
 #include "sample_templates.h"
@@ -126,6 +127,47 @@ TEST_F(ScriptTest, LeftoverExpectationsFailWhenTheScriptEnds) {
         runner.ExpectDialog("TESTNAME_D", nullptr).ExpectMessage("Never", "Error", MB_ICONSTOP);
     }
     EXPECT_EQ(failures.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScriptTest, FileDialogsAreAnsweredInTheirModeAndRecorded) {
+    RecordingScript s;
+    s.Runner.ExpectFileDialog(FileChoiceMode::OpenFiles, std::vector<std::string>{"/tmp/a.mmf", "/tmp/b.json"})
+        .ExpectFileDialog(FileChoiceMode::SaveFile, [](const FileChoice& c) {
+            return std::vector<std::string>{"/tmp/out." + c.DefaultSuffix};
+        })
+        .ExpectFileDialog(FileChoiceMode::OpenFolder, std::vector<std::string>{});
+    FileChoice open;
+    open.Caption = "Import Recipes";
+    EXPECT_EQ(ChooseFiles(&Owner, open), (std::vector<std::string>{"/tmp/a.mmf", "/tmp/b.json"}));
+    FileChoice save;
+    save.Mode = FileChoiceMode::SaveFile;
+    save.DefaultSuffix = "mmf";
+    EXPECT_EQ(ChooseFiles(&Owner, save), (std::vector<std::string>{"/tmp/out.mmf"}));
+    FileChoice folder;
+    folder.Mode = FileChoiceMode::OpenFolder;
+    EXPECT_TRUE(ChooseFiles(&Owner, folder).empty());
+    EXPECT_TRUE(s.Failures.empty());
+    ASSERT_EQ(s.Runner.FileDialogs().size(), 3u);
+    EXPECT_EQ(s.Runner.FileDialogs()[0].Caption, "Import Recipes");
+    EXPECT_EQ(s.Runner.Pending(), 0u);
+}
+
+TEST_F(ScriptTest, AFileDialogNotScriptedOrOfAnotherModeFailsAndChoosesNothing) {
+    RecordingScript s;
+    FileChoice save;
+    save.Mode = FileChoiceMode::SaveFile;
+    EXPECT_TRUE(ChooseFiles(&Owner, save).empty());
+    ASSERT_EQ(s.Failures.size(), 1u);
+    s.Runner.ExpectFileDialog(FileChoiceMode::OpenFiles, std::vector<std::string>{"/tmp/a.mmf"});
+    EXPECT_TRUE(ChooseFiles(&Owner, save).empty());
+    EXPECT_EQ(s.Failures.size(), 2u);
+    EXPECT_EQ(s.Runner.Pending(), 1u);
+    s.Runner.VerifyDone();
+    EXPECT_EQ(s.Failures.size(), 3u);
 }
 
 }  // namespace
