@@ -2,12 +2,14 @@
 // Print Recipe from the main window: the dialog, the printer path and the text-file path.
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <unistd.h>
 
 #include "platform/button.h"
 #include "platform/recording_printer.h"
 #include "print/print_recipe.h"
 #include "tests/support/main_window_fixture.h"
+#include "tests/support/run_in_child.h"
 
 namespace {
 
@@ -244,18 +246,37 @@ TEST_F(PrintRecipeTest, TextFileThatCannotBeWrittenIsNotReportedAsSent) {
 }
 
 // A search hit is printed with "r+b": a data file that cannot be written cannot be printed from there.
+// File permissions do not bind the superuser (as CI runs the tests): there the prints run in a child
+// that has given up root for the unprivileged "nobody", to whom the store then belongs.
 TEST_F(PrintRecipeTest, OpenModeOfTheSourceIsUsed) {
-    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
     std::filesystem::permissions(DataPath(DataFileName()), std::filesystem::perms::owner_read);
     const RecipeRec& rec = Store().RecipeList->Rec;
-    for (const char* mode : {"rb", "r+b"}) {
-        ExpectFileChosen("soups.txt");
-        if (std::string(mode) == "rb")
-            script.ExpectMessage("Recipe Leek Soup has been sent to file soups.txt", "Information", MB_ICONINFORMATION);
-        else
-            script.ExpectMessage("Unable to open the data file", "Error", MB_ICONSTOP);
-        PrintRecipe(&Win(), "Leek Soup", DataFileName().c_str(), rec.TextOffset, rec.IngredientsLen, rec.DirectionsLen, mode);
+    const auto printBoth = [&] {
+        for (const char* mode : {"rb", "r+b"}) {
+            ExpectFileChosen("soups.txt");
+            if (std::string(mode) == "rb")
+                script.ExpectMessage("Recipe Leek Soup has been sent to file soups.txt", "Information", MB_ICONINFORMATION);
+            else
+                script.ExpectMessage("Unable to open the data file", "Error", MB_ICONSTOP);
+            PrintRecipe(&Win(), "Leek Soup", DataFileName().c_str(), rec.TextOffset, rec.IngredientsLen, rec.DirectionsLen, mode);
+        }
+        script.VerifyDone();
+    };
+    if (::geteuid() != 0) {
+        printBoth();
+        return;
     }
+    const int code = RunInChild([&] {
+        const uid_t nobody = 65534;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(StartDir()))
+            if (::chown(entry.path().c_str(), nobody, nobody) != 0) return 3;
+        if (::chown(StartDir().c_str(), nobody, nobody) != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 ||
+            ::setuid(nobody) != 0)
+            return 3;
+        printBoth();
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    EXPECT_EQ(code, 0) << (code == 3 ? "could not become nobody" : "the prints as nobody went wrong (above)");
 }
 
 }  // namespace
