@@ -251,6 +251,7 @@ TEST_F(CategoryCommandsTest, RenameKeepsTheRecipesUnderNewFileNames) {
         {"Apples", "Zucchini", {"Beans", "Carrots", "Zucchini"}, 2},  // sorts elsewhere: moves, stays selected
         {"Beans", "beans", {"Apples", "beans", "Carrots"}, 1},         // a change of case alone is a new name
         {"Carrots", "Carrots and more", {"Apples", "Beans", "Carrots and more"}, 2},  // same stem
+        {"Beans", "Bean", {"Apples", "Bean", "Carrots"}, 1},  // sorts into the same place, before its old entry
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
