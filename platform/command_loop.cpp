@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/beep.h"
+
 namespace {
 
 bool IsInput(QEvent::Type type) {
@@ -89,7 +91,7 @@ public:
                 if (target == nullptr) target = QApplication::activeWindow();
             }
             if (!IsBlocked(target)) return false;
-            if (IsPress(type) && event->spontaneous()) QApplication::beep();
+            if (IsPress(type) && event->spontaneous()) Beep();
             if (type == QEvent::ShortcutOverride) event->accept();  // no shortcut from it either
             return true;
         }

@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: MIT
+// zestory-cli's arguments as a user writes them (both forms of -C, a companion's folder, too many
+// arguments) and what it prints of names from the store (bytes a terminal must not get, the mark of
+// a new category).
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/exchange/import_support.h"
+#include "tests/store/store_bytes.h"
+
+namespace {
+
+struct Output {
+    int code = -1;
+    std::string out, err;
+};
+
+// Runs zestory-cli with `args` in `cwd`, catching standard output and error in files beside `cwd`.
+Output RunCliIn(const std::string& cwd, std::vector<std::string> args) {
+    const std::string outPath = cwd + "/../out.txt", errPath = cwd + "/../err.txt";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (::chdir(cwd.c_str()) != 0 || out < 0 || err < 0) ::_exit(99);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        std::string program = ZESTORY_CLI;
+        std::vector<char*> argv{program.data()};
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(98);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    Output r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const Bytes out = ReadFileBytes(outPath), err = ReadFileBytes(errPath);
+    r.out.assign(out.begin(), out.end());
+    r.err.assign(err.begin(), err.end());
+    return r;
+}
+
+// A working folder `work_` with the store in work_/recipes, and an empty folder `elsewhere_` to run in.
+class CliArgumentsTest : public ImportTest {
+protected:
+    void SetUp() override {
+        ImportTest::SetUp();
+        char pattern[] = "/tmp/zestory-cli-args-XXXXXX";
+        work_ = ::mkdtemp(pattern);
+        std::filesystem::remove_all(dir_);
+        dir_ = work_ + "/recipes";
+        elsewhere_ = work_ + "/elsewhere";
+        std::filesystem::create_directories(dir_);
+        std::filesystem::create_directories(elsewhere_);
+    }
+    void TearDown() override {
+        ImportTest::TearDown();
+        std::filesystem::remove_all(work_);
+    }
+    // A store of categories with these names (Windows-1252 bytes), each with its two empty files.
+    void WriteStore(const std::vector<std::string>& names) {
+        std::vector<CategorySpec> specs;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::string stem = "CAT" + std::to_string(i);
+            specs.push_back({names[i], stem + ".idx", stem + ".rcp", 0});
+            WriteFileBytes(dir_ + "/" + stem + ".idx", {});
+            WriteFileBytes(dir_ + "/" + stem + ".rcp", {});
+        }
+        WriteFileBytes(dir_ + "/category.idx", CategoryIndexBytes(specs));
+    }
+    std::string work_, elsewhere_;
+};
+
+TEST_F(CliArgumentsTest, TheStoreFolderIsGivenAsDashCDirOrDashCDIRAndACompanionsFolderMeansItsParent) {
+    WriteStore({"Soups"});
+    std::filesystem::create_directories(work_ + "/vinmora");
+    std::filesystem::create_directories(work_ + "/platrix");
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"-C", work_, "list"}, {"-C" + work_, "list"}, {"-C", work_ + "/vinmora", "list"},
+             {"-C" + work_ + "/platrix", "list"}}) {
+        SCOPED_TRACE(args[0] + (args.size() > 2 ? " " + args[1] : ""));
+        const Output r = RunCliIn(elsewhere_, args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, "     0  Soups\n");
+    }
+    const Output missing = RunCliIn(elsewhere_, {"-C"});
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_EQ(missing.err, "zestory-cli: -C needs a directory\n");
+}
+
+TEST_F(CliArgumentsTest, TooManyOrUnknownArgumentsStopTheCommandWithExitTwo) {
+    WriteStore({"Soups", "Pies"});
+    struct Case {
+        std::vector<std::string> args;
+        const char* complaint;
+    };
+    const Case cases[] = {
+        {{"list", "Soups", "Pies"}, "list: one category at most"},
+        {{"list", "-x"}, "list: one category at most"},
+        {{"export", "--format", "json", "a.json", "b.json"}, "export: one output file only"},
+        {{"export", "--format", "json", "--verbose", "a.json"}, "export: unknown option --verbose"},
+        {{"export", "--format", "json", "--category"}, "--category needs a value"},
+        {{"check", "--repair", "now"}, "check: unknown argument now"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.complaint);
+        std::vector<std::string> args = {"-C", work_};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Output r = RunCliIn(elsewhere_, args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find(c.complaint), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(elsewhere_ + "/a.json"));
+    const Output one = RunCliIn(elsewhere_, {"-C", work_, "list", "Pies"});
+    EXPECT_EQ(one.code, 0) << one.err;
+}
+
+// Names from the store reach the terminal with no control bytes (C0, DEL, and the C1 controls that
+// the five bytes Windows-1252 leaves undefined would become); the defined bytes are shown as UTF-8.
+TEST_F(CliArgumentsTest, NamesArePrintedWithoutControlBytes) {
+    WriteStore({std::string("Tab\tBell\aEsc\x1b[2JDel\x7f"), std::string("Undefined \x81\x8d\x8f\x90\x9d end"),
+                std::string("Euro \x80 Caf\xe9 \x9c")});
+    const Output r = RunCliIn(elsewhere_, {"-C", work_, "list"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "     0  Tab?Bell?Esc?[2JDel?\n"
+                     "     0  Undefined ????? end\n"
+                     "     0  Euro \xe2\x82\xac Caf\xc3\xa9 \xc5\x93\n");
+}
+
+TEST_F(CliArgumentsTest, OnlyACategoryThatTheImportMadeAndFilledIsMarkedNew) {
+    const MmRecipe apple{"Apple pie", "Pies", {MmItem("6", "", "Apples")}, {"Bake."}};
+    const MmRecipe pear{"Pear pie", "Pies", {MmItem("4", "", "Pears")}, {"Bake."}};
+    const MmRecipe leek{"Leek soup", "Soups", {MmItem("2", "", "Leeks")}, {"Sweat."}};
+    Output first = RunCliIn(elsewhere_, {"-C", work_, "import", Input("a.mmf", MmFile({apple}))});
+    EXPECT_EQ(first.code, 0) << first.err;
+    EXPECT_NE(first.out.find("\nPies (new) "), std::string::npos) << first.out;
+    // Into a category that is there already: no mark, though the import added to it.
+    Output second = RunCliIn(elsewhere_, {"-C", work_, "import", Input("b.mmf", MmFile({pear, leek}))});
+    EXPECT_EQ(second.code, 0) << second.err;
+    EXPECT_NE(second.out.find("\nPies      "), std::string::npos) << second.out;
+    EXPECT_EQ(second.out.find("Pies (new)"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("\nSoups (new) "), std::string::npos) << second.out;
+}
+
+}  // namespace

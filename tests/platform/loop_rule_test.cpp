@@ -1,0 +1,255 @@
+// SPDX-License-Identifier: MIT
+// The rule for loops inside a command, with input as the window system delivers it (spontaneous
+// events through the windows), windows closed from outside, deferred deletes, nested loops and
+// shutdown requests that come before a loop opens or while the program is busy.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
+#include <csignal>
+
+#include "platform/beep.h"
+#include "platform/command_loop.h"
+#include "platform/shutdown_hook.h"
+#include "platform/top_level.h"
+
+namespace {
+
+// A top-level window with one push button that counts its clicks and a count of the key presses
+// its widgets receive.
+struct Window : QObject {
+    explicit Window(const char* caption) : widget(new QWidget), button(new QPushButton(caption, widget)) {
+        widget->setWindowTitle(caption);
+        widget->resize(120, 60);
+        button->setGeometry(10, 10, 80, 30);
+        QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+        widget->installEventFilter(this);
+        button->installEventFilter(this);
+        widget->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(widget));
+    }
+    ~Window() override { delete widget.data(); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) ++keys;
+        return false;
+    }
+    // A click at the button as the window system delivers it: through the window, spontaneous.
+    void Click() { QTest::mouseClick(widget->windowHandle(), Qt::LeftButton, {}, button->geometry().center()); }
+    // Closing from outside (the window manager's close button) reaches the window as a spontaneous event.
+    bool CloseFromOutside() {
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        QCoreApplication::sendEvent(widget->windowHandle(), &close);
+        QCoreApplication::processEvents();
+        return !widget->isVisible();
+    }
+    void Activate() {
+        widget->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(widget));
+    }
+    QPointer<QWidget> widget;
+    QPushButton* button;
+    int clicks = 0;
+    int keys = 0;
+};
+
+TEST(LoopRule, RealPressesOnOtherWindowsAreRefusedWithABeepAndTheLoopsOwnWindowsTakeThem) {
+    Window main("Main");
+    {
+        TCommandLoop loop;
+        Window progress("Progress");
+        const int beeps = BeepCountForTesting();
+        main.Click();
+        EXPECT_EQ(main.clicks, 0);
+        EXPECT_EQ(BeepCountForTesting(), beeps + 1) << "one beep for the press, none for the release";
+        QTest::keyClick(main.widget->windowHandle(), Qt::Key_A);
+        EXPECT_EQ(main.keys, 0);
+        EXPECT_EQ(BeepCountForTesting(), beeps + 2);
+        // What the program posts itself is dropped as well, but nobody pressed anything.
+        QCoreApplication::postEvent(main.button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+        TCommandLoop::Pump();
+        EXPECT_EQ(main.keys, 0);
+        EXPECT_EQ(BeepCountForTesting(), beeps + 2);
+        progress.Click();
+        QTest::keyClick(progress.widget->windowHandle(), Qt::Key_A);
+        EXPECT_EQ(progress.clicks, 1);
+        EXPECT_GT(progress.keys, 0);
+        EXPECT_EQ(BeepCountForTesting(), beeps + 2);
+    }
+    const int beeps = BeepCountForTesting();
+    main.Click();
+    EXPECT_EQ(main.clicks, 1) << "the main window takes input again after the loop";
+    EXPECT_EQ(BeepCountForTesting(), beeps);
+}
+
+// Keys go where the keyboard is: a key sent straight at a widget of a blocked window is refused even
+// while a window of the loop has the focus, and a key pressed in a blocked window fires no shortcut,
+// not even an application-wide one of a window of the loop.
+TEST(LoopRule, KeysForABlockedWindowReachNeitherItNorAShortcutWhereverTheFocusIs) {
+    Window main("Main");
+    TCommandLoop loop;
+    Window progress("Progress");
+    int fired = 0;
+    auto* cancel = new QAction("Cancel", progress.widget);
+    cancel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    cancel->setShortcutContext(Qt::ApplicationShortcut);
+    progress.widget->addAction(cancel);
+    QObject::connect(cancel, &QAction::triggered, [&] { ++fired; });
+
+    progress.Activate();
+    QTest::keyClick(main.button, Qt::Key_Space);
+    EXPECT_EQ(main.keys, 0) << "a key for the main window got through while the progress window had the focus";
+    EXPECT_EQ(main.clicks, 0);
+
+    main.Activate();
+    QTest::keyClick(main.widget->windowHandle(), Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(fired, 0) << "a key pressed in the main window fired the progress window's shortcut";
+    progress.Activate();
+    QTest::keyClick(progress.widget->windowHandle(), Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(fired, 1) << "the progress window's own shortcut";
+}
+
+TEST(LoopRule, AWindowClosedFromOutsideDuringALoopStaysOpenUnlessItIsTheLoopsOwn) {
+    Window main("Main");
+    {
+        TCommandLoop loop;
+        Window progress("Progress");
+        EXPECT_FALSE(main.CloseFromOutside()) << "the main window closed under a running command";
+        EXPECT_TRUE(progress.CloseFromOutside()) << "the loop's own window is closed as its Cancel would";
+        EXPECT_FALSE(main.CloseFromOutside());
+    }
+    EXPECT_TRUE(main.CloseFromOutside()) << "closing is refused only while the loop runs";
+}
+
+// Deletes that the loop put off happen when the outermost loop ends, and an object that went with
+// its parent meanwhile is simply no longer there.
+TEST(LoopRule, PutOffDeletesRunWhenTheOutermostLoopEnds) {
+    Window main("Main");
+    QPointer<QObject> doomed = new QObject(main.widget);
+    auto* panel = new QWidget(main.widget);
+    QPointer<QObject> goneMeanwhile = new QObject(panel);
+    {
+        TCommandLoop outer;
+        {
+            TCommandLoop inner;
+            doomed->deleteLater();
+            goneMeanwhile->deleteLater();
+            TCommandLoop::Pump();
+            delete panel;
+            EXPECT_TRUE(goneMeanwhile.isNull());
+        }
+        EXPECT_TRUE(TCommandLoop::IsRunning());
+        for (int i = 0; i < 3; ++i) {
+            TCommandLoop::Pump();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_FALSE(doomed.isNull()) << "deleted when only the inner loop had ended";
+        main.Click();
+        EXPECT_EQ(main.clicks, 0) << "the outer loop still runs: the main window takes nothing";
+    }
+    EXPECT_FALSE(TCommandLoop::IsRunning());
+    for (int i = 0; i < 3 && doomed; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(doomed.isNull());
+}
+
+// A request that came while the program was busy, before a command opened its loops: every loop
+// is cancelled at its first pump, once, and the work runs when the command has returned.
+TEST(TopLevel, ARequestBeforeALoopOpensCancelsEachLoopOnceAtItsFirstPump) {
+    int runs = 0, outerCancels = 0, innerCancels = 0;
+    {
+        TBusyScope command;
+        RequestShutdown([&] { ++runs; });
+        TCommandLoop outer;
+        outer.SetCancel([&] { ++outerCancels; });
+        TCommandLoop inner;
+        inner.SetCancel([&] { ++innerCancels; });
+        TCommandLoop noCancel;
+        EXPECT_EQ(outerCancels + innerCancels, 0) << "cancelled before it ran at all";
+        for (int i = 0; i < 3; ++i) TCommandLoop::Pump();
+        EXPECT_EQ(outerCancels, 1);
+        EXPECT_EQ(innerCancels, 1);
+        EXPECT_EQ(runs, 0) << "ran inside the command";
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runs, 1);
+    ResetShutdownRequest();
+}
+
+// The work is posted when the command returns; should something else be busy by the time it is
+// delivered (a dialog's own event loop, say), it waits for that as well.
+TEST(TopLevel, RequestedWorkWaitsForWhateverIsBusyWhenItIsDelivered) {
+    int runs = 0;
+    {
+        TBusyScope command;
+        RequestShutdown([&] { ++runs; });
+    }
+    {
+        TBusyScope dialog;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(runs, 0) << "ran inside a dialog";
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runs, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runs, 1);
+    ResetShutdownRequest();
+}
+
+// Runs the application's event loop until something ends it; a deadline ends it with 1 should
+// nothing else.
+int RunEventLoop(std::function<void()> first) {
+    QTimer::singleShot(0, std::move(first));
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    deadline.start(20000);
+    return QCoreApplication::exec();
+}
+
+TEST(ShutdownHook, AfterASignalTheShutdownRunsAndTheApplicationQuits) {
+    int runs = 0;
+    ShutdownHook hook([&] { ++runs; });
+    EXPECT_EQ(RunEventLoop([] { raise(SIGTERM); }), 0) << "the event loop did not end after the signal";
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(ShutdownHook, TheApplicationQuittingRunsTheShutdown) {
+    int runs = 0;
+    ShutdownHook hook([&] { ++runs; }, false);
+    EXPECT_EQ(RunEventLoop([] { QCoreApplication::quit(); }), 0);
+    EXPECT_EQ(runs, 1);
+}
+
+// A signal while a command is busy: the shutdown runs when it has returned, once, and not at all
+// when the program has meanwhile shut down by itself.
+TEST(ShutdownHook, ASignalWhileBusyRunsTheShutdownAfterwardsUnlessTheProgramEndedMeanwhile) {
+    for (const bool endedMeanwhile : {false, true}) {
+        SCOPED_TRACE(endedMeanwhile);
+        int runs = 0;
+        ShutdownHook hook([&] { ++runs; }, false);
+        {
+            TBusyScope command;
+            ASSERT_EQ(raise(SIGTERM), 0);
+            raise(SIGHUP);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(runs, 0) << "ran inside the command";
+            if (endedMeanwhile) hook.Disarm();
+        }
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(runs, endedMeanwhile ? 0 : 1);
+        EXPECT_EQ(hook.HasRun(), !endedMeanwhile);
+    }
+}
+
+}  // namespace
