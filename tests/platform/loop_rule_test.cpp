@@ -7,6 +7,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMouseEvent>
+#include <QTabletEvent>
+#include <QWheelEvent>
+#include <functional>
+#include <memory>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -87,6 +92,68 @@ TEST(LoopRule, RealPressesOnOtherWindowsAreRefusedWithABeepAndTheLoopsOwnWindows
     main.Click();
     EXPECT_EQ(main.clicks, 1) << "the main window takes input again after the loop";
     EXPECT_EQ(BeepCountForTesting(), beeps);
+}
+
+// Every kind of press the window system can deliver to a blocked window is refused with one beep;
+// what is not a press (a release, a move, a wheel turn) is refused silently.
+TEST(LoopRule, EachKindOfPressOnABlockedWindowBeepsOnceAndNothingElseDoes) {
+    Window main("Main");
+    int delivered = 0;
+    struct Counter : QObject {
+        int* delivered;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() != QEvent::Paint && e->type() != QEvent::UpdateRequest) ++*delivered;
+            return false;
+        }
+    } counter;
+    counter.delivered = &delivered;
+    TCommandLoop loop;
+    main.button->installEventFilter(&counter);
+    const QPointF at(5, 5);
+    struct Kind {
+        const char* what;
+        std::function<QEvent*()> make;
+        int beeps;
+    };
+    const Kind kinds[] = {
+        {"mouse press", [&] { return new QMouseEvent(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, {}); }, 1},
+        {"double click", [&] { return new QMouseEvent(QEvent::MouseButtonDblClick, at, at, Qt::LeftButton, Qt::LeftButton, {}); }, 1},
+        {"press on the frame", [&] { return new QMouseEvent(QEvent::NonClientAreaMouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, {}); }, 1},
+        {"key press", [] { return new QKeyEvent(QEvent::KeyPress, Qt::Key_A, {}, "a"); }, 1},
+        {"tablet pen down", [&] { return new QTabletEvent(QEvent::TabletPress, QPointingDevice::primaryPointingDevice(), at, at, 0.5, 0, 0, 0, 0, 0, {}, Qt::LeftButton, Qt::LeftButton); }, 1},
+        {"mouse release", [&] { return new QMouseEvent(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, {}); }, 0},
+        {"mouse move", [&] { return new QMouseEvent(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, {}); }, 0},
+        {"key release", [] { return new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, {}, "a"); }, 0},
+        {"wheel", [&] { return new QWheelEvent(at, at, {}, QPoint(0, 120), Qt::NoButton, {}, Qt::NoScrollPhase, false); }, 0},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.what);
+        std::unique_ptr<QEvent> event(k.make());
+        QSpontaneKeyEvent::setSpontaneous(event.get());
+        const int beeps = BeepCountForTesting();
+        QCoreApplication::instance()->notify(main.button, event.get());  // sendEvent would make it non-spontaneous
+        EXPECT_EQ(BeepCountForTesting(), beeps + k.beeps);
+        EXPECT_EQ(delivered, 0);
+    }
+    main.button->removeEventFilter(&counter);
+}
+
+// What belongs to no window of the program (a timer of the command's own) goes on during the loop,
+// also once a window that the loop blocks has been closed for good.
+TEST(LoopRule, ATimerOfNoWindowRunsDuringTheLoopEvenAfterABlockedWindowIsGone) {
+    Window main("Main");
+    auto* other = new Window("Other");
+    TCommandLoop loop;
+    delete other;
+    int fired = 0;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++fired; });
+    timer.start(0);
+    for (int i = 0; i < 5 && fired == 0; ++i) TCommandLoop::Pump();
+    EXPECT_EQ(fired, 1);
+    main.Click();
+    EXPECT_EQ(main.clicks, 0);
 }
 
 // Keys go where the keyboard is: a key sent straight at a widget of a blocked window is refused even
