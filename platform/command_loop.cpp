@@ -83,13 +83,11 @@ public:
         const QEvent::Type type = event->type();
         if (IsInput(type)) {
             QWidget* target = WindowOf(watched);
-            // Keys and shortcuts go where the keyboard focus is, whatever object receives them.
-            if (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::Shortcut ||
-                type == QEvent::ShortcutOverride) {
-                if (QWindow* focus = QGuiApplication::focusWindow(); focus != nullptr && target == nullptr)
-                    target = WindowOf(focus);
-                if (target == nullptr) target = QApplication::activeWindow();
-            }
+            // A key or shortcut that reaches an object of no window (an action of its own, say) belongs
+            // to the window that has the keyboard focus.
+            if (target == nullptr && (type == QEvent::KeyPress || type == QEvent::KeyRelease ||
+                                      type == QEvent::Shortcut || type == QEvent::ShortcutOverride))
+                target = QApplication::activeWindow();
             if (!IsBlocked(target)) return false;
             if (IsPress(type) && event->spontaneous()) Beep();
             if (type == QEvent::ShortcutOverride) event->accept();  // no shortcut from it either

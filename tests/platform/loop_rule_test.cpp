@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <QPointer>
+#include <QShortcutEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -181,6 +182,43 @@ TEST(LoopRule, KeysForABlockedWindowReachNeitherItNorAShortcutWhereverTheFocusIs
     progress.Activate();
     QTest::keyClick(progress.widget->windowHandle(), Qt::Key_K, Qt::ControlModifier);
     EXPECT_EQ(fired, 1) << "the progress window's own shortcut";
+}
+
+// A key or shortcut that reaches an object of no window belongs to the window with the keyboard
+// focus: refused while that is a blocked window, taken while it is one of the loop's. Other input
+// for such an object is nobody's to refuse.
+TEST(LoopRule, KeysForAnObjectOfNoWindowAreJudgedByTheWindowWithTheFocus) {
+    Window main("Main");
+    TCommandLoop loop;
+    Window progress("Progress");
+    struct Receiver : QObject {
+        int received = 0;
+        bool event(QEvent* e) override {
+            if (e->type() != QEvent::MetaCall) ++received;
+            return true;
+        }
+    } receiver;
+    const QEvent::Type keys[] = {QEvent::KeyPress, QEvent::KeyRelease, QEvent::ShortcutOverride, QEvent::Shortcut};
+    for (Window* focus : {&main, &progress}) {
+        focus->Activate();
+        for (const QEvent::Type type : keys) {
+            SCOPED_TRACE(std::to_string(type) + (focus == &main ? " with the focus in the main window" : " in the progress window"));
+            std::unique_ptr<QEvent> event;
+            if (type == QEvent::Shortcut)
+                event = std::make_unique<QShortcutEvent>(QKeySequence(Qt::Key_F5), 0);
+            else
+                event = std::make_unique<QKeyEvent>(type, Qt::Key_F5, Qt::NoModifier);
+            receiver.received = 0;
+            QSpontaneKeyEvent::setSpontaneous(event.get());
+            QCoreApplication::instance()->notify(&receiver, event.get());
+            EXPECT_EQ(receiver.received, focus == &main ? 0 : 1);
+        }
+    }
+    main.Activate();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, {});
+    receiver.received = 0;
+    QCoreApplication::instance()->notify(&receiver, &press);
+    EXPECT_EQ(receiver.received, 1);
 }
 
 TEST(LoopRule, AWindowClosedFromOutsideDuringALoopStaysOpenUnlessItIsTheLoopsOwn) {
