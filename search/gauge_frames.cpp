@@ -52,10 +52,9 @@ void DrawSunkenFrame(QPainter& dc, int l, int t, int r, int b) {
     WidePolyline(dc, {{l + 1, b - 1}, {l + 1, t + 1}, {r - 1, t + 1}}, kFrameGrey);
 }
 
-void DrawRaisedFrame(QPainter& dc, int l, int t, int r, int b, const QBrush& brush) {
+void DrawRaisedFrame(QPainter& dc, int l, int t, int r, int b) {
     if (r <= l || b <= t) return;
-    // Rectangle(l, t, r, b): the outline on the outermost pixels, the brush inside it.
-    if (brush.style() != Qt::NoBrush && r - l > 2 && b - t > 2) dc.fillRect(l + 1, t + 1, r - l - 2, b - t - 2, brush);
+    // Rectangle(l, t, r, b) with a hollow brush: the outline on the outermost pixels.
     dc.fillRect(l, t, r - l, 1, kOutline);
     dc.fillRect(l, b - 1, r - l, 1, kOutline);
     dc.fillRect(l, t, 1, b - t, kOutline);

@@ -133,7 +133,7 @@ void TStat::Paint(QPainter& dc, bool, const QRect&) {
     if (barRight != kNoBar) {
         dc.fillRect(kBarLeft, kBarTop, barRight - kBarLeft, barBottom - kBarTop,
                     palette.color(QPalette::Active, QPalette::Highlight));
-        DrawRaisedFrame(dc, kBarLeft, kBarTop, barRight, barBottom, Qt::NoBrush);
+        DrawRaisedFrame(dc, kBarLeft, kBarTop, barRight, barBottom);
     }
 
     char text[16];

@@ -157,6 +157,7 @@ TEST_F(ProgressWindowTest, RaisedBarCoversTheFraction) {
         EXPECT_EQ(image.pixel(2, row), kWhite) << c.value;
         for (int x = 3; x < c.right - 1; ++x) ASSERT_EQ(image.pixel(x, row), Highlight()) << c.value << " " << x;
         EXPECT_EQ(image.pixel(c.right - 1, row), kGrey) << c.value;
+        EXPECT_EQ(image.pixel(c.right - 1, 2), kOutline) << c.value;  // the outline's right edge, under the grey
         if (c.right < 259) {
             EXPECT_EQ(image.pixel(c.right, row), kLightGray) << c.value;
         }
