@@ -125,6 +125,25 @@ TEST_F(TransferLimitsTest, AnExportIndexThatCannotBeOpenedLeavesNoNewDataFileBeh
     }
 }
 
+// An export index of no bytes at all (a crash before its count was written) is an index of no
+// records: both saves add to it and leave it whole.
+TEST_F(TransferLimitsTest, AnEmptyExportIndexIsTakenAsOneWithoutRecords) {
+    Seed({{"Soups", {kBroth}}});
+    Start();
+    WriteBytes(ExportPath("recipe.idx"), {});
+    WriteBytes(ExportPath("catgeory.idx"), {});
+    SaveRecipe(ExportDir(), 0);
+    SaveCategories(ExportDir(), {0});
+    EXPECT_EQ(script.Pending(), 0u);
+    const auto recipes = ReadFile(ExportPath("recipe.idx")), categories = ReadFile(ExportPath("catgeory.idx"));
+    ASSERT_EQ(recipes.size(), 2 + kFormatRecipeRecordBytes);
+    EXPECT_EQ(CountAt(recipes, 0), 1);
+    EXPECT_STREQ(recipes.data() + 2, "Broth");
+    ASSERT_EQ(categories.size(), 2 + kFormatCategoryRecordBytes);
+    EXPECT_EQ(CountAt(categories, 0), 1);
+    EXPECT_STREQ(categories.data() + 2, "Soups");
+}
+
 // When the recipe index cannot be written after a load, the loaded recipes go out of the window
 // again and the category's count goes back with them: the count written at exit is that of the
 // index on disk.
