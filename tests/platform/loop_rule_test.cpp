@@ -233,6 +233,29 @@ TEST(LoopRule, AWindowClosedFromOutsideDuringALoopStaysOpenUnlessItIsTheLoopsOwn
     EXPECT_TRUE(main.CloseFromOutside()) << "closing is refused only while the loop runs";
 }
 
+// A blocked window is still painted and moved during the loop: only its input, timers and
+// deferred deletes wait.
+TEST(LoopRule, ABlockedWindowStillPaintsAndMoves) {
+    struct Painted : QWidget {
+        int paints = 0;
+        void paintEvent(QPaintEvent*) override { ++paints; }
+    };
+    auto* painted = new Painted;
+    Window main("Main");
+    painted->setParent(main.widget);
+    painted->setGeometry(0, 40, 20, 20);
+    painted->show();
+    QCoreApplication::processEvents();
+    TCommandLoop loop;
+    const int before = painted->paints;
+    painted->update();
+    main.widget->move(main.widget->pos() + QPoint(7, 5));
+    const QPoint moved = main.widget->pos();
+    for (int i = 0; i < 5 && painted->paints == before; ++i) TCommandLoop::Pump();
+    EXPECT_GT(painted->paints, before) << "not painted during the loop";
+    EXPECT_EQ(main.widget->pos(), moved);
+}
+
 // Deletes that the loop put off happen when the outermost loop ends, and an object that went with
 // its parent meanwhile is simply no longer there.
 TEST(LoopRule, PutOffDeletesRunWhenTheOutermostLoopEnds) {
@@ -271,6 +294,12 @@ TEST(LoopRule, PutOffDeletesRunWhenTheOutermostLoopEnds) {
 // is cancelled at its first pump, once, and the work runs when the command has returned.
 TEST(TopLevel, ARequestBeforeALoopOpensCancelsEachLoopOnceAtItsFirstPump) {
     int runs = 0, outerCancels = 0, innerCancels = 0;
+    {
+        TCommandLoop unasked;
+        unasked.SetCancel([&] { ++outerCancels; });
+        for (int i = 0; i < 3; ++i) TCommandLoop::Pump();
+        EXPECT_EQ(outerCancels, 0) << "cancelled with no request";
+    }
     {
         TBusyScope command;
         RequestShutdown([&] { ++runs; });
