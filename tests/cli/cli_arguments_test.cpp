@@ -119,6 +119,23 @@ TEST_F(CliArgumentsTest, TooManyOrUnknownArgumentsStopTheCommandWithExitTwo) {
     EXPECT_EQ(one.code, 0) << one.err;
 }
 
+// A store that cannot even be locked (its folder is no folder) is left alone with exit 2.
+TEST_F(CliArgumentsTest, AStoreThatCannotBeLockedStopsTheChangingCommands) {
+    const std::string notAFolder = work_ + "/notes.txt";
+    WriteFileBytes(notAFolder, BytesOf("my notes"));
+    const MmRecipe apple{"Apple pie", "Pies", {MmItem("6", "", "Apples")}, {"Bake."}};
+    for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+             {"import", Input("a.mmf", MmFile({apple}))}, {"check", "--repair"}}) {
+        SCOPED_TRACE(command[0]);
+        std::vector<std::string> args = {"-C", notAFolder};
+        args.insert(args.end(), command.begin(), command.end());
+        const Output r = RunCliIn(elsewhere_, args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err, "zestory-cli: cannot lock the store in " + notAFolder + "\n");
+        EXPECT_EQ(ReadFileBytes(notAFolder), BytesOf("my notes"));
+    }
+}
+
 // Names from the store reach the terminal with no control bytes (C0, DEL, and the C1 controls that
 // the five bytes Windows-1252 leaves undefined would become); the defined bytes are shown as UTF-8.
 TEST_F(CliArgumentsTest, NamesArePrintedWithoutControlBytes) {
