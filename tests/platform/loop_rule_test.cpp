@@ -319,6 +319,45 @@ TEST(TopLevel, ARequestBeforeALoopOpensCancelsEachLoopOnceAtItsFirstPump) {
     ResetShutdownRequest();
 }
 
+// A request while loops run cancels each at once, as its Cancel button would, and once; a loop that
+// has no Cancel is passed over.
+TEST(TopLevel, ARequestWhileLoopsRunCancelsThemAtOnceAndOnce) {
+    int cancels = 0, runs = 0;
+    {
+        TCommandLoop outer;
+        outer.SetCancel([&] { ++cancels; });
+        TCommandLoop inner;
+        RequestShutdown([&] { ++runs; });
+        EXPECT_EQ(cancels, 1) << "not cancelled when the request came";
+        for (int i = 0; i < 3; ++i) TCommandLoop::Pump();
+        EXPECT_EQ(cancels, 1);
+        EXPECT_EQ(runs, 0);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runs, 1);
+    ResetShutdownRequest();
+}
+
+// A signal that is delivered while a loop is being closed (its last events are dropped) finds the
+// loop gone: its Cancel, which may use what the command has already given up, is not called.
+TEST(TopLevel, ASignalDeliveredAsALoopEndsDoesNotCancelIt) {
+    bool ending = false, cancelledWhileEnding = false;
+    int runs = 0;
+    {
+        ShutdownHook hook([&] { ++runs; }, false);
+        {
+            TCommandLoop loop;
+            loop.SetCancel([&] { cancelledWhileEnding = ending; });
+            ASSERT_EQ(raise(SIGTERM), 0);
+            ending = true;
+        }
+        EXPECT_FALSE(cancelledWhileEnding);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(runs, 1);
+    }
+}
+
 // The work is posted when the command returns; should something else be busy by the time it is
 // delivered (a dialog's own event loop, say), it waits for that as well.
 TEST(TopLevel, RequestedWorkWaitsForWhateverIsBusyWhenItIsDelivered) {
