@@ -51,7 +51,8 @@ public:
     std::uint64_t Size() const { return size_; }
     bool AtEnd() const { return end_; }
 
-    // Appends up to n bytes to `out`; false on a read error.
+    // Appends up to n bytes to `out`; false on a read error, after which the file is given up and
+    // what `out` holds is of no use.
     bool ReadMore(std::string& out, std::size_t n) {
         const std::size_t at = out.size();
         out.resize(at + n);
@@ -61,7 +62,6 @@ public:
             if (r < 0 && errno == EINTR) continue;
             if (r < 0) {
                 error_ = std::strerror(errno);
-                out.resize(at + got);
                 return false;
             }
             if (r == 0) {
