@@ -104,6 +104,9 @@ TEST_F(CliArgumentsTest, TooManyOrUnknownArgumentsStopTheCommandWithExitTwo) {
         {{"export", "--format", "json", "--verbose", "a.json"}, "export: unknown option --verbose"},
         {{"export", "--format", "json", "--category"}, "--category needs a value"},
         {{"check", "--repair", "now"}, "check: unknown argument now"},
+        {{"import", "a.mmf", "--category"}, "--category needs a value"},
+        {{"import", "a.mmf", "--encoding"}, "--encoding needs a value"},
+        {{"import", "a.mmf", "--rejects"}, "--rejects needs a value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.complaint);
