@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The progress window of a search over categories whose index a recovery makes shorter than the
-// count said: the gauge still comes to its end, category after category.
+// A search over large categories and over categories whose index a recovery makes shorter than the
+// count said: every hit is found wherever it lies, and the gauge still comes to its end.
 #include <QApplication>
 #include <fstream>
+#include <set>
 
 #include "platform/widget_link.h"
 #include "store/atomic_write.h"
 #include "tests/search/fake_clock.h"
 #include "tests/search/search_fixture.h"
+#include "tests/store/store_image.h"
 
 namespace {
 
@@ -48,6 +50,34 @@ TEST_F(SearchProgressTest, TheGaugeComesToItsEndThoughEachIndexIsShorterThanItsC
     EXPECT_EQ(Search(CM_SEARCH_TITLE, "pie", {0, 1}), (Entries{"Alpha\tPie 1", "Beta\tPie 4"}));
     EXPECT_EQ(gauge.Total, 6);
     EXPECT_EQ(gauge.Highest, 6) << "the gauge stopped short of its end";
+}
+
+}  // namespace
+
+namespace {
+
+// A category of 20,000 recipes read in chunks and pieces: the hits on either side of each chunk's
+// and each piece's edge, and at the very end, are all found, in the category's order.
+TEST_F(SearchProgressTest, HitsOnEachSideOfTheChunkAndPieceEdgesOfALargeCategoryAreFound) {
+    constexpr std::size_t kRecipes = 20000;
+    const std::set<std::size_t> needles = {0, 1023, 1024, 2047, 8191, 8192, 16384, kRecipes - 1};
+    std::vector<RecordSpec> records;
+    Entries expected;
+    char title[32];
+    for (std::size_t i = 0; i < kRecipes; ++i) {
+        const bool needle = needles.count(i) != 0;
+        std::snprintf(title, sizeof title, needle ? "R%05zu needle" : "R%05zu", i);
+        // Ingredients "x" at offset 0 for most, "needle" at offset 1 for the needles.
+        records.push_back({title, needle ? 1u : 0u, static_cast<std::uint16_t>(needle ? 6 : 1), 0});
+        if (needle) expected.push_back(std::string("Big\t") + title);
+    }
+    WriteFileBytes(DataPath("BIG.idx"), RecipeIndexBytes(records));
+    WriteFileBytes(DataPath("BIG.rcp"), BytesOf("xneedle"));
+    WriteFileBytes(DataPath("category.idx"),
+                   CategoryIndexBytes({{"Big", "BIG.idx", "BIG.rcp", static_cast<std::uint16_t>(kRecipes)}}));
+    Start();
+    EXPECT_EQ(Search(CM_SEARCH_TITLE, "needle", {0}), expected);
+    EXPECT_EQ(Search(CM_SEARCH_INGREDIENT, "needle", {0}), expected);
 }
 
 }  // namespace
