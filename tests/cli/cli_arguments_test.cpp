@@ -16,7 +16,8 @@ struct Output {
     std::string out, err;
 };
 
-// Runs zestory-cli with `args` in `cwd`, catching standard output and error in files beside `cwd`.
+// Runs zestory-cli with `args` in `cwd`, catching standard output and error in files beside `cwd`
+// (which is always a folder of the test's own).
 Output RunCliIn(const std::string& cwd, std::vector<std::string> args) {
     const std::string outPath = cwd + "/../out.txt", errPath = cwd + "/../err.txt";
     const pid_t pid = ::fork();
@@ -137,6 +138,23 @@ TEST_F(CliArgumentsTest, AStoreThatCannotBeLockedStopsTheChangingCommands) {
         EXPECT_EQ(r.err, "zestory-cli: cannot lock the store in " + notAFolder + "\n");
         EXPECT_EQ(ReadFileBytes(notAFolder), BytesOf("my notes"));
     }
+}
+
+// After "--" every argument is a file, even one that looks like an option; --keep-duplicates stores
+// a recipe that is there already once more.
+TEST_F(CliArgumentsTest, FilesAfterTheSeparatorAndDuplicatesKeptOnRequest) {
+    const MmRecipe apple{"Apple pie", "Pies", {MmItem("6", "", "Apples")}, {"Bake."}};
+    const std::string odd = elsewhere_ + "/-odd.mmf";
+    WriteFileBytes(odd, BytesOf(MmFile({apple})));
+    const Output refused = RunCliIn(elsewhere_, {"-C", work_, "import", "-odd.mmf"});
+    EXPECT_EQ(refused.code, 2) << refused.out;
+    const Output first = RunCliIn(elsewhere_, {"-C", work_, "import", "--", "-odd.mmf"});
+    EXPECT_EQ(first.code, 0) << first.err;
+    EXPECT_NE(first.out.find("1 imported, 0 duplicates skipped"), std::string::npos) << first.out;
+    const Output again = RunCliIn(elsewhere_, {"-C", work_, "import", "--keep-duplicates", odd});
+    EXPECT_EQ(again.code, 0) << again.err;
+    EXPECT_NE(again.out.find("1 imported, 0 duplicates skipped"), std::string::npos) << again.out;
+    EXPECT_EQ(RunCliIn(elsewhere_, {"-C", work_, "list"}).out, "     2  Pies\n");
 }
 
 // Names from the store reach the terminal with no control bytes (C0, DEL, and the C1 controls that
