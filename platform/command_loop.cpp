@@ -169,7 +169,6 @@ TCommandLoop::~TCommandLoop() {
 void TCommandLoop::SetCancel(std::function<void()> cancel) { D->Entry.Cancel = std::move(cancel); }
 
 void TCommandLoop::Pump() {
-    if (QCoreApplication::instance() == nullptr) return;
     DeliverWaiting();
     CancelIfShuttingDown();
 }
