@@ -358,6 +358,18 @@ TEST(TopLevel, ASignalDeliveredAsALoopEndsDoesNotCancelIt) {
     }
 }
 
+// Closing what is open may end something else that was open: what has ended by the time its turn
+// comes is not closed again.
+TEST(TopLevel, WhatEndedWhileOthersClosedIsNotClosedAgain) {
+    bool outerClosed = false;
+    auto* outer = new TCloser([&] { outerClosed = true; });
+    TCloser inner([&] { delete outer; });
+    RequestShutdown([] {});
+    EXPECT_FALSE(outerClosed);
+    QCoreApplication::processEvents();
+    ResetShutdownRequest();
+}
+
 // The work is posted when the command returns; should something else be busy by the time it is
 // delivered (a dialog's own event loop, say), it waits for that as well.
 TEST(TopLevel, RequestedWorkWaitsForWhateverIsBusyWhenItIsDelivered) {
