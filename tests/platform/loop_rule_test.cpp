@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QShortcutEvent>
 #include <QPushButton>
+#include <QSessionManager>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -412,6 +413,23 @@ TEST(ShutdownHook, TheApplicationQuittingRunsTheShutdown) {
     int runs = 0;
     ShutdownHook hook([&] { ++runs; }, false);
     EXPECT_EQ(RunEventLoop([] { QCoreApplication::quit(); }), 0);
+    EXPECT_EQ(runs, 1);
+}
+
+// The end of the desktop session asks for the shutdown as a signal does, but the session manager,
+// not the program, ends the process afterwards: the application is not asked to quit.
+TEST(ShutdownHook, TheSessionsEndRunsTheShutdownWithoutQuitting) {
+    int runs = 0;
+    ShutdownHook hook([&] { ++runs; });
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    // The manager is only handed on; the hook never looks at it.
+    alignas(QSessionManager) char manager[sizeof(QSessionManager)] = {};
+    const int status = RunEventLoop([&] {
+        emit app->commitDataRequest(*reinterpret_cast<QSessionManager*>(manager));
+        QTimer::singleShot(0, [] { QCoreApplication::exit(7); });
+    });
+    EXPECT_EQ(status, 7) << "the application was asked to quit";
     EXPECT_EQ(runs, 1);
 }
 
