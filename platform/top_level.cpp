@@ -57,9 +57,8 @@ void RequestShutdown(std::function<void()> atTopLevel) {
     for (auto it = open.rbegin(); it != open.rend(); ++it) {
         TCloser* closer = *it;
         if (std::find(OpenClosers.begin(), OpenClosers.end(), closer) == OpenClosers.end()) continue;
-        if (closer->Closed || !closer->Close) continue;
-        closer->Closed = true;
-        closer->Close();
+        // Only the first request gets here, so each closer is closed once.
+        if (closer->Close) closer->Close();
     }
     if (BusyDepth == 0)
         RunPendingWork();

@@ -28,7 +28,6 @@ public:
 private:
     friend void RequestShutdown(std::function<void()> atTopLevel);
     std::function<void()> Close;
-    bool Closed = false;
 };
 
 // The first request wins; later ones change nothing. Closes every open modal run and loop, then

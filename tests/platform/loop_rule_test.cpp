@@ -364,6 +364,7 @@ TEST(TopLevel, ASignalDeliveredAsALoopEndsDoesNotCancelIt) {
 TEST(TopLevel, WhatEndedWhileOthersClosedIsNotClosedAgain) {
     bool outerClosed = false;
     auto* outer = new TCloser([&] { outerClosed = true; });
+    TCloser nothingToClose(nullptr);
     TCloser inner([&] { delete outer; });
     RequestShutdown([] {});
     EXPECT_FALSE(outerClosed);
