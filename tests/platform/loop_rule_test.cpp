@@ -417,6 +417,22 @@ TEST(ShutdownHook, TheApplicationQuittingRunsTheShutdown) {
     EXPECT_EQ(runs, 1);
 }
 
+// Whatever handled the end signals before the hook handles them again once it is gone.
+TEST(ShutdownHook, TheHandlersThatWereThereComeBackWhenItIsGone) {
+    struct Previous {
+        static void Handler(int) {}
+    };
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        struct sigaction mine {}, saved {}, after {};
+        mine.sa_handler = Previous::Handler;
+        sigemptyset(&mine.sa_mask);
+        sigaction(signal, &mine, &saved);
+        { ShutdownHook hook([] {}, false); }
+        sigaction(signal, &saved, &after);
+        EXPECT_EQ(after.sa_handler, &Previous::Handler) << signal;
+    }
+}
+
 // The end of the desktop session asks for the shutdown as a signal does, but the session manager,
 // not the program, ends the process afterwards: the application is not asked to quit.
 TEST(ShutdownHook, TheSessionsEndRunsTheShutdownWithoutQuitting) {
