@@ -62,6 +62,30 @@ TEST_F(TransferLimitsTest, LoadRecipeIntoACategoryOf65535RecipesLoadsNothingAndK
     EXPECT_EQ(StoredCount(), kFullCount) << "the count wrapped";
 }
 
+// Every typed path fits the 120-byte path buffers: the fields take 120 characters at most.
+TEST_F(TransferLimitsTest, EachPathFieldTakesAsManyCharactersAsAPathBufferHolds) {
+    Seed({{"Soups", {kBroth}}});
+    Start();
+    const struct {
+        int command;
+        const char* dialog;
+        int field;
+    } fields[] = {{CM_SAVE_CATEGORY, "SAVECAT_D", IDC_SAVECAT_DESTINATION},
+                  {CM_LOAD_CATEGORY, "LOADCATSRC_D", IDC_LOADCAT_SOURCE},
+                  {CM_SAVE_RECIPE, "LOADSAVERCP_D", IDC_PATH_FIELD}};
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.dialog);
+        int limit = 0;
+        script.ExpectDialog(f.dialog, [&](TDialog& d) {
+            limit = d.GetEdit(f.field)->GetLimit();
+            TestScript::Click(d, IDCANCEL);
+        });
+        Command(f.command);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_EQ(limit, 120);
+    }
+}
+
 // A category of 65,535 recipes goes out and comes back whole, its count with it.
 TEST_F(TransferLimitsTest, ACategoryOf65535RecipesIsSavedAndLoadedWithItsCount) {
     StartWithAFullCategory();
