@@ -7,6 +7,7 @@
 
 #include "exchange/mealmaster.h"
 #include "exchange/text_encoding.h"
+#include "tests/exchange/reader_fixtures.h"
 
 using exchange::SourceRecipe;
 
@@ -137,6 +138,11 @@ std::vector<ReaderCase> Cases() {
          Join({Head(), "", "      Title: Dates", " Categories: Test", "", Item("1", "c", "Water"), "",
                "  Written in", "  1998", "1 kg water.", "MMMMM"}),
          "Dates", {"Test"}, {"1 c Water"}, "Written in\n1998\n1 kg water.", {}},
+        {"NumberedDirectionLinesAfterRangesStayDirections",
+         Join({"MMMMM----- Recipe via Mealmaster (tm) v8.02", "", "      Title: Hours", " Categories: Test", "",
+               Item("1-2", "c", "Water"), "", "  2 hours later, stir.", "     12 eggs make a dozen.", "1 kg water.",
+               "MMMMM"}),
+         "Hours", {"Test"}, {"1-2 c Water"}, "2 hours later, stir.\n   12 eggs make a dozen.\n1 kg water.", {}},
         {"StrayIngredientAfterDirections",
          Join({Head(), "", "      Title: Stray", " Categories: Test", "", Item("1", "c", "Water"), "",
                "  Boil the water.", Item("1", "ts", "Salt"), "MMMMM"}),
@@ -177,6 +183,56 @@ TEST_P(ReaderTest, ReadsTheRecipeAsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Traps, ReaderTest, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Files in the shapes other programs write (fixtures made by make_mealmaster_fixtures.py): every
+// recipe keeps all its ingredients, and wrapped directions come back as paragraphs.
+struct FixtureRecipe {
+    std::string title;
+    std::vector<std::string> ingredients;
+    std::string directions;
+};
+struct FileCase {
+    const char* file;
+    std::vector<FixtureRecipe> recipes;
+};
+
+TEST(MealMasterFile, ShapesOtherProgramsWriteAreReadAsTheyMeantThem) {
+    const std::vector<FileCase> cases = {
+        {"mm_ranges.mmf",
+         {{"Potato Leek Soup",
+           {"1-2 lb Potatoes; peeled", "8-10 c Water", "1/2-1 ts Salt", "1-1 1/2 c Cream", "1 -2 Leeks", "2 tb Butter"},
+           "Simmer the potatoes and leeks in the water until soft, then add the cream."},
+          {"Pancakes", {"2 Eggs", "3-4 tb Sugar"}, "Beat and fry."}}},
+        {"mastercook_converted.mmf",
+         {{"Shepherd's Pie",
+           {"6 potatoes -- 2 pounds", "1 lb ground lamb", "1/2 c milk", "2 tb butter", "salt and pepper -- to taste"},
+           "Boil the potatoes and mash them with the milk and butter. Brown the lamb, season it, put it in a dish "
+           "and cover it with the potatoes. Bake at 400 degrees F for 30 minutes."}}},
+        {"gourmand_export.mmf",
+         {{"Tomato Soup",
+           {"1 can chicken broth - (14 1/2 ounces)", "olive oil", "1 c chopped onion", "TOMATOES:", "2 large tomatoes"},
+           "Heat the olive oil in a large pot and cook the onion until soft. Add the broth and the tomatoes and "
+           "bring to a boil.\n\nSource: The Soup Book"},
+          {"Scones", {"2 c flour", "1 tb baking powder", "salt"}, "Mix and bake."}}},
+        {"wrapped_directions.mmf",
+         {{"Cr\xC3\xA8me Caramel",
+           {"1 c Sugar", "4 lg Eggs", "2 c Milk"},
+           "Melt the sugar in a heavy pan over a low heat until it turns a deep golden brown, then pour it into "
+           "six ramekins and turn them so that it coats the sides.\n\n1. Warm the milk.\n2. Whisk the eggs into "
+           "the milk, pour the custard over the caramel and bake in a water bath for 40 minutes.\n- Serve cold.\n"
+           "* Or warm.\nNote: the caramel softens overnight.\nSource: Grandm\xC3\xA8re."}}},
+    };
+    for (const FileCase& c : cases) {
+        const std::vector<SourceRecipe> recipes = Read(exchange_test::Fixture(c.file));
+        ASSERT_EQ(recipes.size(), c.recipes.size()) << c.file;
+        for (std::size_t i = 0; i < recipes.size(); ++i) {
+            EXPECT_EQ(recipes[i].problem, "") << c.file;
+            EXPECT_EQ(recipes[i].title, c.recipes[i].title) << c.file;
+            EXPECT_EQ(recipes[i].ingredients, c.recipes[i].ingredients) << c.file << " " << c.recipes[i].title;
+            EXPECT_EQ(recipes[i].directions, c.recipes[i].directions) << c.file << " " << c.recipes[i].title;
+        }
+    }
+}
 
 TEST(MealMasterFile, ChatterBetweenRecipesIsIgnoredAndEveryRecipeCounted) {
     const std::string one = Join({Head(), "", "      Title: One", " Categories: A", "", Item("1", "", "Egg"), "",
