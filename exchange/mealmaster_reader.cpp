@@ -351,17 +351,45 @@ SourceRecipe ParseDeclared(const std::vector<Line>& lines, std::size_t from, std
     }
     if (!titled) r.problem = "no Title line";
     ++i;  // the blank line after the head
-    for (; i < to && !lines[i].text.empty(); ++i) {
-        std::string_view t = lines[i].text;
-        r.ingredients.push_back(Unescape(t.size() > 11 ? t.substr(11) : std::string_view()));
+    // The ingredients: text at column 12, or an amount and unit in their columns before it; a "-"
+    // at column 12 goes on with the line before; a line of blanks is an empty line. The blank line
+    // after them is a single blank when the ingredients end with a line end.
+    bool finalLineEnd = false;
+    for (; i < to; ++i) {
+        const std::string_view t = lines[i].text;
+        if (t.empty() || t == " ") {
+            finalLineEnd = t == " ";
+            ++i;
+            break;
+        }
+        const std::size_t lead = std::min(t.find_first_not_of(' '), t.size());
+        if (lead == t.size()) {
+            r.ingredients.emplace_back();
+        } else if (lead == 11 && t[11] == '-' && !r.ingredients.empty()) {
+            r.ingredients.back() += Unescape(t.substr(12));
+        } else if (lead >= 11) {
+            r.ingredients.push_back(Unescape(t.substr(11)));
+        } else {
+            std::string line(Trim(t.substr(0, 7)));
+            const std::string_view unit = Trim(t.substr(std::min<std::size_t>(8, t.size()), 2));
+            if (!unit.empty()) line.append(" ").append(unit);
+            line += ' ';
+            line += Unescape(t.size() > 11 ? t.substr(11) : std::string_view());
+            r.ingredients.push_back(std::move(line));
+        }
     }
-    if (i < to) ++i;  // the blank line after the ingredients
-    bool first = true;
+    if (finalLineEnd) r.ingredients.emplace_back();
+    // The directions, indented by two: a line that ends in a blank goes on in the next, and so does
+    // one that ends in "~" after anything but a blank (a word cut in two).
+    bool first = true, goesOn = false;
     for (; i < to; ++i) {
         std::string_view t = lines[i].text;
         if (StartsWith(t, "  ")) t.remove_prefix(2);
-        if (!first) r.directions += '\n';
+        const bool cut = t.size() >= 2 && t.back() == '~' && t[t.size() - 2] != ' ';
+        if (cut) t.remove_suffix(1);
+        if (!first && !goesOn) r.directions += '\n';
         r.directions += Unescape(t);
+        goesOn = cut || (!t.empty() && t.back() == ' ');
         first = false;
     }
     return r;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Meal-Master writer: one column, "MMMMM" heads and ends, CR LF, Windows-1252, escaped so that the
 // reader gives back every byte (see mealmaster.h).
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -12,7 +13,6 @@ namespace {
 constexpr std::string_view kHead = "MMMMM----- Recipe via Meal-Master (tm) v8.02";
 constexpr std::string_view kEnd = "MMMMM";
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kIngredientIndent = "           ";  // text at column 12
 constexpr std::string_view kDirectionIndent = "  ";
 
 void AppendByte(std::string& out, unsigned char b) {
@@ -82,6 +82,167 @@ void ForEachLine(std::string_view text, F line) {
     }
 }
 
+// Lines are kept to the 79 columns that readers of the format expect.
+constexpr std::size_t kWidth = 79;
+constexpr std::size_t kTextColumn = 11;  // offset of an ingredient's text
+constexpr std::size_t kAmountWidth = 7;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether `a` is an amount as the format's amount column holds it: numbers, fractions, mixed
+// numbers and ranges ("1", "1/2", "1 1/2", "2.5", "1-2", "1-1 1/2").
+bool IsAmount(std::string_view a) {
+    if (a.empty() || a.size() > kAmountWidth || !(IsDigit(a.front()) || a.front() == '.')) return false;
+    if (a.back() == '-' || a.back() == '/' || a.back() == ' ') return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char c = a[i];
+        if (!IsDigit(c) && c != '.' && c != '/' && c != '-' && c != ' ') return false;
+        if (i > 0 && (c == ' ' || c == '-') && a[i - 1] == c) return false;
+        // A blank only between the parts of a mixed number or a range.
+        if (c == ' ' && !(IsDigit(a[i + 1]) || a[i + 1] == '-')) return false;
+    }
+    return true;
+}
+
+// The format's unit codes (the table's), as a store text spells them.
+bool IsUnitCode(std::string_view u) {
+    static constexpr std::string_view kCodes[] = {"x",  "ml", "cl", "dl", "l",  "mg", "cg", "dg", "g",
+                                                  "kg", "fl", "pt", "qt", "ga", "oz", "lb", "dr", "ds",
+                                                  "pn", "ts", "tb", "c",  "sm", "md", "lg", "cn", "pk",
+                                                  "ct", "sl", "bn", "ea", "cb", "t",  "T"};
+    for (std::string_view code : kCodes)
+        if (u == code) return true;
+    return false;
+}
+
+// An ingredient line that starts with an amount (and a unit code): its parts, when writing them in
+// their columns and reading them back gives the same bytes (single blanks between them).
+struct Columns {
+    std::string_view amount, unit, text;
+};
+bool SplitColumns(std::string_view line, Columns& c) {
+    // The longest amount of up to seven characters followed by a blank.
+    std::size_t end = 0;
+    for (std::size_t k = 1; k <= std::min(line.size(), kAmountWidth); ++k)
+        if (k < line.size() && line[k] == ' ' && IsAmount(line.substr(0, k))) end = k;
+    if (end == 0) return false;
+    c = {line.substr(0, end), {}, line.substr(end + 1)};
+    const std::size_t blank = c.text.find(' ');
+    if (blank != std::string_view::npos && IsUnitCode(c.text.substr(0, blank))) {
+        c.unit = c.text.substr(0, blank);
+        c.text.remove_prefix(blank + 1);
+    }
+    return !c.text.empty() && c.text.front() != ' ';
+}
+
+// Where to end a piece of escaped text: after a blank within `room` characters (the blanks stay
+// with the piece, so that joining the pieces gives the text back), else at `cut` but never inside an
+// escape ("~XX"). `blank` says whether the piece ends in a blank.
+std::size_t PieceEnd(std::string_view e, std::size_t room, std::size_t cut, bool& blank) {
+    blank = true;
+    for (std::size_t k = room; k > 0; --k)
+        if (e[k - 1] == ' ' && e[k] != ' ') return k;
+    std::size_t k = cut;
+    if (e[k - 1] == '~') k -= 1;
+    else if (e[k - 2] == '~') k -= 2;
+    blank = e[k - 1] == ' ';
+    return k;
+}
+
+// Whether escaped text is too long for `room` columns; its closing mark may stand in the column
+// after them.
+bool TooLong(std::string_view e, std::size_t room) {
+    return e.size() > room + (e.size() == room + 1 && e.back() == '~' ? 1 : 0);
+}
+
+void AppendIngredient(std::string& out, std::string_view line) {
+    std::string e;
+    Columns c;
+    const bool columns = SplitColumns(line, c);
+    if (columns) {
+        out.append(kAmountWidth - c.amount.size(), ' ');
+        out += c.amount;
+        out += ' ';
+        out += c.unit;
+        out.append(3 - c.unit.size(), ' ');
+        AppendEscaped(e, c.text, Field::Text);
+    } else {
+        out.append(kTextColumn, ' ');
+        AppendEscaped(e, line, Field::Ingredient);
+    }
+    // A long ingredient goes on in "-" lines below it, the text split after a blank.
+    std::string_view rest = e;
+    std::size_t room = kWidth - kTextColumn;
+    while (TooLong(rest, room)) {
+        bool blank = false;
+        const std::size_t end = PieceEnd(rest, room, room, blank);
+        out += rest.substr(0, end);
+        out += kLineEnd;
+        out.append(kTextColumn, ' ');
+        out += '-';
+        rest.remove_prefix(end);
+        room = kWidth - kTextColumn - 1;
+    }
+    out += rest;
+    out += kLineEnd;
+}
+
+// A direction line, wrapped: a piece that ends in a blank goes on in the next line; one cut inside
+// a word ends in "~".
+void AppendDirection(std::string& out, std::string_view line) {
+    if (line.empty()) {
+        out += kLineEnd;
+        return;
+    }
+    std::string e;
+    AppendEscaped(e, line, Field::Text);
+    std::string_view rest = e;
+    const std::size_t room = kWidth - kDirectionIndent.size();
+    while (TooLong(rest, room)) {
+        bool blank = false;
+        const std::size_t end = PieceEnd(rest, room, room - 1, blank);
+        out += kDirectionIndent;
+        out += rest.substr(0, end);
+        if (!blank) out += '~';
+        out += kLineEnd;
+        rest.remove_prefix(end);
+    }
+    out += kDirectionIndent;
+    out += rest;
+    out += kLineEnd;
+}
+
+// The recipe's own servings or yield, from the lines the import kept at the head of its directions
+// ("Servings: 6", "Yield: 2 loaves"), as a head line; else one serving (every head has one).
+std::string YieldLine(std::string_view directions) {
+    std::string line = "   Servings:  1";
+    bool found = false;
+    ForEachLine(directions, [&](std::string_view l) {
+        // Only the "Label: value" lines before the first blank one are the head's.
+        if (found || l.empty() || l.find(": ") == std::string_view::npos) {
+            found = true;
+            return;
+        }
+        for (const std::string_view label : {std::string_view("Servings: "), std::string_view("Yield: ")}) {
+            if (l.substr(0, label.size()) != label) continue;
+            const std::string_view value = l.substr(label.size());
+            if (value.empty() || value.size() > 40 || value.front() < '1' || value.front() > '9') continue;
+            bool plain = true, number = true;
+            for (char ch : value) {
+                plain = plain && ch >= 0x20 && ch < 0x7F && ch != '~';
+                number = number && IsDigit(ch);
+            }
+            if (!plain || value.back() == ' ') continue;
+            // A count alone is servings; a count with its word is a yield.
+            line = number ? "   Servings: " : "      Yield: ";
+            line += value;
+            found = true;
+            return;
+        }
+    });
+    return line;
+}
+
 }  // namespace
 
 std::string MealMasterFileStart() {
@@ -101,20 +262,21 @@ void AppendMealMasterRecipe(std::string& out, std::string_view category, const S
     out += " Categories: ";
     AppendEscaped(out, category, Field::Category);
     out += kLineEnd;
+    out += YieldLine(recipe.directions);
     out += kLineEnd;
-    ForEachLine(recipe.ingredients, [&](std::string_view l) {
-        out += kIngredientIndent;
-        AppendEscaped(out, l, Field::Ingredient);
+    out += kLineEnd;
+    // An empty line of the ingredients is a line of two blanks (blank to other readers); a final
+    // CR LF has no line of its own: the blank line after the ingredients is then a single blank.
+    std::string_view ingredients = recipe.ingredients;
+    const bool finalLineEnd = ingredients.size() >= 2 && ingredients.substr(ingredients.size() - 2) == kLineEnd;
+    if (finalLineEnd) ingredients.remove_suffix(kLineEnd.size());
+    ForEachLine(ingredients, [&](std::string_view l) {
+        if (!l.empty()) return AppendIngredient(out, l);
+        out += "  ";
         out += kLineEnd;
     });
-    out += kLineEnd;
-    ForEachLine(recipe.directions, [&](std::string_view l) {
-        if (!l.empty()) {
-            out += kDirectionIndent;
-            AppendEscaped(out, l, Field::Text);
-        }
-        out += kLineEnd;
-    });
+    out += finalLineEnd ? " \r\n" : "\r\n";
+    ForEachLine(recipe.directions, [&](std::string_view l) { AppendDirection(out, l); });
     out += kEnd;
     out += kLineEnd;
     out += kLineEnd;
