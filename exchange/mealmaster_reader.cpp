@@ -363,12 +363,12 @@ SourceRecipe ParseDeclared(const std::vector<Line>& lines, std::size_t from, std
             break;
         }
         const std::size_t lead = std::min(t.find_first_not_of(' '), t.size());
-        if (lead == t.size()) {
-            r.ingredients.emplace_back();
-        } else if (lead == 11 && t[11] == '-' && !r.ingredients.empty()) {
+        if (lead == 11 && lead < t.size() && t[11] == '-' && !r.ingredients.empty()) {
             r.ingredients.back() += Unescape(t.substr(12));
         } else if (lead >= 11) {
             r.ingredients.push_back(Unescape(t.substr(11)));
+        } else if (lead == t.size()) {
+            r.ingredients.emplace_back();
         } else {
             std::string line(Trim(t.substr(0, 7)));
             const std::string_view unit = Trim(t.substr(std::min<std::size_t>(8, t.size()), 2));
@@ -379,11 +379,16 @@ SourceRecipe ParseDeclared(const std::vector<Line>& lines, std::size_t from, std
         }
     }
     if (finalLineEnd) r.ingredients.emplace_back();
-    // The directions, indented by two: a line that ends in a blank goes on in the next, and so does
-    // one that ends in "~" after anything but a blank (a word cut in two).
+    // The directions, indented by two: a line that ends in a blank goes on in the next (an empty
+    // one: it ends there, blanks and all), and so does one that ends in "~" after anything but a
+    // blank (a word cut in two).
     bool first = true, goesOn = false;
     for (; i < to; ++i) {
         std::string_view t = lines[i].text;
+        if (goesOn && t.empty()) {
+            goesOn = false;
+            continue;
+        }
         if (StartsWith(t, "  ")) t.remove_prefix(2);
         const bool cut = t.size() >= 2 && t.back() == '~' && t[t.size() - 2] != ' ';
         if (cut) t.remove_suffix(1);

@@ -38,7 +38,7 @@ bool MaySpecial(std::uint64_t word, bool category) {
 bool IsSpecial(unsigned char b, bool category) { return b < 0x20 || b == 0x7F || b == '~' || (category && b == ','); }
 
 // One line of text, escaped. `text` holds no line end of the store (CR LF), but may hold lone ones.
-void AppendEscaped(std::string& out, std::string_view text, Field field) {
+void AppendEscaped(std::string& out, std::string_view text, Field field, bool mark = true) {
     const bool category = field == Field::Category;
     const char* p = text.data();
     const char* const end = p + text.size();
@@ -65,7 +65,7 @@ void AppendEscaped(std::string& out, std::string_view text, Field field) {
         }
     }
     // Trailing blanks, and a line with nothing in it, get the closing mark.
-    if (text.empty() || text.back() == ' ') out.push_back('~');
+    if (mark && (text.empty() || text.back() == ' ')) out.push_back('~');
 }
 
 // Calls `line` for each line of a store text (lines end in CR LF; the last has none).
@@ -165,10 +165,11 @@ void AppendIngredient(std::string& out, std::string_view line) {
         out += ' ';
         out += c.unit;
         out.append(3 - c.unit.size(), ' ');
-        AppendEscaped(e, c.text, Field::Text);
+        AppendEscaped(e, c.text, Field::Text, false);
     } else {
         out.append(kTextColumn, ' ');
-        AppendEscaped(e, line, Field::Ingredient);
+        // A line of blanks keeps its closing mark: without it, it would read as an empty line.
+        AppendEscaped(e, line, Field::Ingredient, line.find_first_not_of(' ') == std::string_view::npos);
     }
     // A long ingredient goes on in "-" lines below it, the text split after a blank.
     std::string_view rest = e;
@@ -185,6 +186,12 @@ void AppendIngredient(std::string& out, std::string_view line) {
     }
     out += rest;
     out += kLineEnd;
+    // Trailing blanks are kept by an empty "-" line after them, which other readers pass over.
+    if (e.back() == ' ') {
+        out.append(kTextColumn, ' ');
+        out += '-';
+        out += kLineEnd;
+    }
 }
 
 // A direction line, wrapped: a piece that ends in a blank goes on in the next line; one cut inside
@@ -195,7 +202,7 @@ void AppendDirection(std::string& out, std::string_view line) {
         return;
     }
     std::string e;
-    AppendEscaped(e, line, Field::Text);
+    AppendEscaped(e, line, Field::Text, false);
     std::string_view rest = e;
     const std::size_t room = kWidth - kDirectionIndent.size();
     while (TooLong(rest, room)) {
@@ -210,6 +217,8 @@ void AppendDirection(std::string& out, std::string_view line) {
     out += kDirectionIndent;
     out += rest;
     out += kLineEnd;
+    // Trailing blanks: the line goes on into an empty one, which ends it (blank to other readers).
+    if (line.back() == ' ') out += kLineEnd;
 }
 
 // The recipe's own servings or yield, from the lines the import kept at the head of its directions

@@ -33,7 +33,7 @@ const StoreImage kHostileStore = {
        "Yield: 4 servings\r\n\r\n" + std::string(30, 'w') + " " + std::string(200, 'x') + " and " +
            "a paragraph of many words that goes on well past the width of one line of the format, so that it is "
            "wrapped, with a blank at the end \r\n1. Step one.\r\n"},
-      {"B markers", "MMMMM\r\n\r\n-----\r\n      2    eggs\r\n  \r\n\r\n",
+      {"B markers", "MMMMM\r\n\r\n-----\r\n      2    eggs\r\n  \r\n\r\n" + std::string(100, ' ') + "\r\n",
        "MMMMM\r\n:colon\r\n  -----\r\n \r\n~\r\n"},
       {"C long ingredients", std::string(60, 'a') + "  " + std::string(20, 'b') + "\r\n1 " + std::string(150, 'c') +
            "\r\n2 tb " + std::string(66, 'e') + " ~ f\r\n",
