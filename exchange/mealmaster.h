@@ -6,10 +6,16 @@
 // A file that Zestory exported starts with the line kMealMasterDeclaration. It is Windows-1252
 // whatever the decoder says, and its texts are written so that they come back byte for byte: a
 // "~" with two hex digits stands for that byte (control bytes, "~" itself, a leading "-" of an
-// ingredient, a comma in a category), and a "~" that ends a line stands for nothing (it keeps
-// trailing blanks and empty ingredient lines from looking like blank lines). Such a file has one
-// column of ingredients, each with its text at column 12, a blank line, then the directions, each
-// line indented by two blanks.
+// ingredient, a comma in a category), and a "~" that ends a line after a blank stands for nothing
+// (it keeps trailing blanks of head lines, and lines of blanks, from looking blank). Such a file is
+// laid out as other programs expect the format: a Servings or Yield head line; one column of
+// ingredients, an amount (and a unit code) in their columns when the line starts with them, the
+// text from column 12 and at most 28 columns wide, going on in "-" lines (the pieces split after a
+// blank, which stays with the piece before); an empty ingredient line is a line of two blanks, and
+// the blank line after the ingredients is a single blank when they end with a line end; then the
+// directions, indented by two and wrapped at 79 columns: a line ending in a blank goes on in the
+// next (or ends there when the next is empty), one ending in "~" after anything but a blank is a
+// word cut in two.
 #include <string>
 #include <string_view>
 #include <vector>

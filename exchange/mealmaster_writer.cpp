@@ -82,9 +82,12 @@ void ForEachLine(std::string_view text, F line) {
     }
 }
 
-// Lines are kept to the 79 columns that readers of the format expect.
+// Lines are kept to the 79 columns that readers of the format expect; an ingredient's text to the
+// 28 columns of the format's ingredient field (a wider one-column line is taken for two columns by
+// some readers), longer ones going on in "-" lines.
 constexpr std::size_t kWidth = 79;
 constexpr std::size_t kTextColumn = 11;  // offset of an ingredient's text
+constexpr std::size_t kIngredientWidth = kTextColumn + 28;
 constexpr std::size_t kAmountWidth = 7;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -156,7 +159,8 @@ bool TooLong(std::string_view e, std::size_t room) {
 }
 
 void AppendIngredient(std::string& out, std::string_view line) {
-    std::string e;
+    static thread_local std::string e;  // kept from line to line: no allocation for most
+    e.clear();
     Columns c;
     const bool columns = SplitColumns(line, c);
     if (columns) {
@@ -173,7 +177,7 @@ void AppendIngredient(std::string& out, std::string_view line) {
     }
     // A long ingredient goes on in "-" lines below it, the text split after a blank.
     std::string_view rest = e;
-    std::size_t room = kWidth - kTextColumn;
+    std::size_t room = kIngredientWidth - kTextColumn;
     while (TooLong(rest, room)) {
         bool blank = false;
         const std::size_t end = PieceEnd(rest, room, room, blank);
@@ -182,7 +186,7 @@ void AppendIngredient(std::string& out, std::string_view line) {
         out.append(kTextColumn, ' ');
         out += '-';
         rest.remove_prefix(end);
-        room = kWidth - kTextColumn - 1;
+        room = kIngredientWidth - kTextColumn - 1;
     }
     out += rest;
     out += kLineEnd;
@@ -201,7 +205,8 @@ void AppendDirection(std::string& out, std::string_view line) {
         out += kLineEnd;
         return;
     }
-    std::string e;
+    static thread_local std::string e;  // kept from line to line: no allocation for most
+    e.clear();
     AppendEscaped(e, line, Field::Text, false);
     std::string_view rest = e;
     const std::size_t room = kWidth - kDirectionIndent.size();

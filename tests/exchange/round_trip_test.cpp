@@ -94,8 +94,9 @@ TEST(MealMasterWriter, TheFormatsHeadColumnsAndWidth) {
                        "    1-2    tbsp butter\r\n"
                        "           salt\r\n"
                        "  \r\n"
-                       "      4 c  water, or as much stock as the pot will hold once the leeks are in \r\n"
-                       "           -it\r\n"
+                       "      4 c  water, or as much stock as \r\n"
+                       "           -the pot will hold once the \r\n"
+                       "           -leeks are in it\r\n"
                        " \r\n"
                        "  Yield: 4 servings\r\n"
                        "\r\n"
@@ -125,8 +126,8 @@ TEST(MealMasterWriter, ServingsOfTheRecipeOrOne) {
 }
 
 // Whatever stands where a long line is cut (a blank, a run of blanks, an escape, a "~", the closing
-// mark), the pieces give the line back, and no written line is wider than 79 columns but for the
-// closing mark.
+// mark), the pieces give the line back; no written line is wider than 79 columns but for the closing
+// mark, and no ingredient line wider than the 39 of the format's ingredient field.
 TEST(MealMasterWriter, LongLinesAreCutSoThatTheyComeBackWhole) {
     const std::string fillers[] = {" ", "  ", "   ", "\x01", "~", "\x01 ", " ~", "- ", ": "};
     std::size_t checked = 0;
@@ -147,10 +148,13 @@ TEST(MealMasterWriter, LongLinesAreCutSoThatTheyComeBackWhole) {
                     ASSERT_EQ(m.ingredients, ingredients) << out;
                     ASSERT_EQ(m.directions, directions) << out;
                     std::size_t start = 0;
+                    const std::size_t ingredientsAt = out.find("\r\n\r\n", out.find("Servings:")) + 4;
+                    const std::size_t ingredientsEnd =
+                        std::min(out.find("\r\n\r\n", ingredientsAt), out.find("\r\n \r\n", ingredientsAt));
                     for (std::size_t end; (end = out.find("\r\n", start)) != std::string::npos; start = end + 2) {
                         const std::size_t width = end - start;
-                        ASSERT_TRUE(width <= 79 || (width == 80 && out[end - 1] == '~') ||
-                                    start == 0) << out.substr(start, width);
+                        const std::size_t limit = start >= ingredientsAt && start < ingredientsEnd ? 39 : 79;
+                        ASSERT_TRUE(width <= limit || start == 0) << out.substr(start, width);
                     }
                     ++checked;
                 }
