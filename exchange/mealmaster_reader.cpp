@@ -264,7 +264,10 @@ std::string ItemLine(const Item& item) {
 // A head line "Label: value" with its colon within the first 13 columns.
 bool HeadField(std::u32string_view line, std::u32string& label, std::u32string& value) {
     const std::size_t colon = line.find(U':');
-    if (colon == std::u32string_view::npos || colon == 0 || colon > 12) return false;
+    // The label starts before column 7, as the format has it; other producers' labels may be longer
+    // than the format's ("Preparation Time:", "Recipe by:").
+    if (colon == std::u32string_view::npos || colon == 0 || colon > 24) return false;
+    if (line.find_first_not_of(U' ') > 6) return false;
     const std::u32string_view l = Trim(line.substr(0, colon));
     if (l.empty()) return false;
     for (char32_t c : l)
