@@ -10,8 +10,9 @@
 // (it keeps trailing blanks of head lines, and lines of blanks, from looking blank). Such a file is
 // laid out as other programs expect the format: a Servings or Yield head line; one column of
 // ingredients, an amount (and a unit code) in their columns when the line starts with them, the
-// text from column 12 and at most 28 columns wide, going on in "-" lines (the pieces split after a
-// blank, which stays with the piece before); an empty ingredient line is a line of two blanks, and
+// text from column 12 and at most 28 columns wide, going on in "-" lines that join it with a blank
+// (a piece cut inside a word ends in "~" and joins without one); an empty ingredient line is a line
+// of two blanks, and
 // the blank line after the ingredients is a single blank when they end with a line end; then the
 // directions, indented by two and wrapped at 79 columns: a line ending in a blank goes on in the
 // next (or ends there when the next is empty), one ending in "~" after anything but a blank is a

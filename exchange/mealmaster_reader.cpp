@@ -355,9 +355,17 @@ SourceRecipe ParseDeclared(const std::vector<Line>& lines, std::size_t from, std
     if (!titled) r.problem = "no Title line";
     ++i;  // the blank line after the head
     // The ingredients: text at column 12, or an amount and unit in their columns before it; a "-"
-    // at column 12 goes on with the line before; a line of blanks is an empty line. The blank line
+    // at column 12 goes on with the line before, after a blank; a line of blanks is an empty line. The blank line
     // after them is a single blank when the ingredients end with a line end.
     bool finalLineEnd = false;
+    bool cut = false;  // the piece before ended inside a word
+    // A piece of an ingredient's text; one that ends in "~" after anything but a blank was cut
+    // inside a word, and the next piece joins it without a blank.
+    auto piece = [&cut](std::string_view p) {
+        cut = p.size() >= 2 && p.back() == '~' && p[p.size() - 2] != ' ';
+        if (cut) p.remove_suffix(1);
+        return Unescape(p);
+    };
     for (; i < to; ++i) {
         const std::string_view t = lines[i].text;
         if (t.empty() || t == " ") {
@@ -367,17 +375,20 @@ SourceRecipe ParseDeclared(const std::vector<Line>& lines, std::size_t from, std
         }
         const std::size_t lead = std::min(t.find_first_not_of(' '), t.size());
         if (lead == 11 && lead < t.size() && t[11] == '-' && !r.ingredients.empty()) {
-            r.ingredients.back() += Unescape(t.substr(12));
+            std::string& last = r.ingredients.back();
+            if (!cut) last += ' ';
+            last += piece(t.substr(12));
         } else if (lead >= 11) {
-            r.ingredients.push_back(Unescape(t.substr(11)));
+            r.ingredients.push_back(piece(t.substr(11)));
         } else if (lead == t.size()) {
             r.ingredients.emplace_back();
+            cut = false;
         } else {
             std::string line(Trim(t.substr(0, 7)));
             const std::string_view unit = Trim(t.substr(std::min<std::size_t>(8, t.size()), 2));
             if (!unit.empty()) line.append(" ").append(unit);
             line += ' ';
-            line += Unescape(t.size() > 11 ? t.substr(11) : std::string_view());
+            line += piece(t.size() > 11 ? t.substr(11) : std::string_view());
             r.ingredients.push_back(std::move(line));
         }
     }

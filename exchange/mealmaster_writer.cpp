@@ -92,19 +92,28 @@ constexpr std::size_t kAmountWidth = 7;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Whether `a` is an amount as the format's amount column holds it: numbers, fractions, mixed
-// numbers and ranges ("1", "1/2", "1 1/2", "2.5", "1-2", "1-1 1/2").
+// Whether `a` is an amount as the format's amount column holds it: a number, a fraction or a mixed
+// number ("1", "2.5", "1/2", "1 1/2"). A range ("1-2") stays in the text: readers that know no
+// ranges take a range in the amount column for a direction, and the recipe's later ingredients
+// for stray ones.
 bool IsAmount(std::string_view a) {
-    if (a.empty() || a.size() > kAmountWidth || !(IsDigit(a.front()) || a.front() == '.')) return false;
-    if (a.back() == '-' || a.back() == '/' || a.back() == ' ') return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const char c = a[i];
-        if (!IsDigit(c) && c != '.' && c != '/' && c != '-' && c != ' ') return false;
-        if (i > 0 && (c == ' ' || c == '-') && a[i - 1] == c) return false;
-        // A blank only between the parts of a mixed number or a range.
-        if (c == ' ' && !(IsDigit(a[i + 1]) || a[i + 1] == '-')) return false;
+    if (a.empty() || a.size() > kAmountWidth) return false;
+    std::size_t at = 0;
+    auto digits = [&] {
+        const std::size_t from = at;
+        while (at < a.size() && IsDigit(a[at])) ++at;
+        return at > from;
+    };
+    auto take = [&](char c) { return at < a.size() && a[at] == c ? (++at, true) : false; };
+    if (take('.')) return digits() && at == a.size();  // ".5"
+    if (!digits()) return false;
+    if (at == a.size()) return true;                    // "2"
+    if (take('.')) {  // "2.5", "2."
+        digits();
+        return at == a.size();
     }
-    return true;
+    if (take(' ') && !digits()) return false;           // "1 1/2"
+    return take('/') && digits() && at == a.size();     // "1/2", "1 1/2"
 }
 
 // The format's unit codes (the table's), as a store text spells them.
@@ -135,7 +144,8 @@ bool SplitColumns(std::string_view line, Columns& c) {
         c.unit = c.text.substr(0, blank);
         c.text.remove_prefix(blank + 1);
     }
-    return !c.text.empty() && c.text.front() != ' ';
+    // "1 -2": a range written apart stays whole in the text.
+    return !c.text.empty() && c.text.front() != ' ' && c.text.front() != '-';
 }
 
 // Where to end a piece of escaped text: after a blank within `room` characters (the blanks stay
@@ -175,27 +185,28 @@ void AppendIngredient(std::string& out, std::string_view line) {
         // A line of blanks keeps its closing mark: without it, it would read as an empty line.
         AppendEscaped(e, line, Field::Ingredient, line.find_first_not_of(' ') == std::string_view::npos);
     }
-    // A long ingredient goes on in "-" lines below it, the text split after a blank.
+    // A long ingredient goes on in "-" lines below it, which readers join to it with a blank: the
+    // text is split at a blank, which the join stands for, or else inside a word, marked by a "~"
+    // ending the piece. A trailing blank is the join to an empty last piece.
     std::string_view rest = e;
     std::size_t room = kIngredientWidth - kTextColumn;
-    while (TooLong(rest, room)) {
-        bool blank = false;
-        const std::size_t end = PieceEnd(rest, room, room, blank);
-        out += rest.substr(0, end);
+    auto piece = [&](std::size_t end, bool blank) {
+        out += rest.substr(0, blank ? end - 1 : end);
+        if (!blank) out += '~';
         out += kLineEnd;
         out.append(kTextColumn, ' ');
         out += '-';
         rest.remove_prefix(end);
         room = kIngredientWidth - kTextColumn - 1;
+    };
+    while (TooLong(rest, room)) {
+        bool blank = false;
+        const std::size_t end = PieceEnd(rest, room, room - 1, blank);
+        piece(end, blank);
     }
+    if (!rest.empty() && rest.back() == ' ') piece(rest.size(), true);
     out += rest;
     out += kLineEnd;
-    // Trailing blanks are kept by an empty "-" line after them, which other readers pass over.
-    if (e.back() == ' ') {
-        out.append(kTextColumn, ' ');
-        out += '-';
-        out += kLineEnd;
-    }
 }
 
 // A direction line, wrapped: a piece that ends in a blank goes on in the next line; one cut inside

@@ -91,11 +91,11 @@ TEST(MealMasterWriter, TheFormatsHeadColumnsAndWidth) {
                        "\r\n"
                        "      2    leeks\r\n"
                        "  1 1/2 c  milk\r\n"
-                       "    1-2    tbsp butter\r\n"
+                       "           1-2 tbsp butter\r\n"
                        "           salt\r\n"
                        "  \r\n"
-                       "      4 c  water, or as much stock as \r\n"
-                       "           -the pot will hold once the \r\n"
+                       "      4 c  water, or as much stock as\r\n"
+                       "           -the pot will hold once the\r\n"
                        "           -leeks are in it\r\n"
                        " \r\n"
                        "  Yield: 4 servings\r\n"
@@ -122,6 +122,33 @@ TEST(MealMasterWriter, ServingsOfTheRecipeOrOne) {
         std::string out;
         exchange::AppendMealMasterRecipe(out, "Cakes", {"Bread", "1 c flour", directions});
         EXPECT_NE(out.find(" Categories: Cakes\r\n" + head + "\r\n"), std::string::npos) << directions << "\n" << out;
+    }
+}
+
+// The amount and unit columns hold what the format's readers take there; anything else (ranges,
+// words, units outside the table) stays in the text, whole.
+TEST(MealMasterWriter, AmountsAndUnitCodesInTheirColumnsTheRestInTheText) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"2 eggs", "      2    eggs"},
+        {"1/2 c milk", "    1/2 c  milk"},
+        {"1 1/2 T sugar", "  1 1/2 T  sugar"},
+        {".5 l water", "     .5 l  water"},
+        {"2.25 kg flour", "   2.25 kg flour"},
+        {"12345678 grains", "           12345678 grains"},
+        {"1-2 lb potatoes", "           1-2 lb potatoes"},
+        {"1 -2 leeks", "           1 -2 leeks"},
+        {"1/2/3 odd", "           1/2/3 odd"},
+        {"1 1 c odd", "      1    1 c odd"},
+        {"2 tbsp oil", "      2    tbsp oil"},
+        {"2 c", "      2    c"},
+        {"2  c flour", "           2  c flour"},
+        {"2", "           2"},
+        {"2x eggs", "           2x eggs"},
+    };
+    for (const auto& [line, written] : cases) {
+        std::string out;
+        exchange::AppendMealMasterRecipe(out, "Test", {"Test", line, "x"});
+        EXPECT_NE(out.find("\r\n\r\n" + written + "\r\n\r\n"), std::string::npos) << line << "\n" << out;
     }
 }
 
