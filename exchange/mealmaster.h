@@ -3,7 +3,8 @@
 // Meal-Master text files: any number of recipes between "-----"/"MMMMM" heads and end lines, with
 // anything between them ignored.
 //
-// A file that Zestory exported starts with the line kMealMasterDeclaration. It is Windows-1252
+// A file that Zestory exported starts with the line kMealMasterDeclaration (other lines, such as a
+// mail's header, may come to stand before it). It is Windows-1252
 // whatever the decoder says, and its texts are written so that they come back byte for byte: a
 // "~" with two hex digits stands for that byte (control bytes, "~" itself, a leading "-" of an
 // ingredient, a comma in a category), and a "~" that ends a line after a blank stands for nothing
@@ -34,7 +35,7 @@ bool LooksLikeMealMaster(std::string_view head);
 // One piece of a larger file, cut at the start of a head line; `declared`: the file began with
 // kMealMasterDeclaration.
 std::vector<SourceRecipe> ReadMealMasterPart(std::string_view bytes, const TextDecoder& decode, bool declared);
-// Whether the file's first line is kMealMasterDeclaration.
+// Whether a line of the file before its first recipe is kMealMasterDeclaration.
 bool HasMealMasterDeclaration(std::string_view head);
 // Whether a line (without its line end) opens a recipe.
 bool IsMealMasterHead(std::string_view line);

@@ -683,7 +683,18 @@ bool IsMealMasterHead(std::string_view line) {
            (ContainsFolded(line, "meal-master") || ContainsFolded(line, "mealmaster"));
 }
 
-bool HasMealMasterDeclaration(std::string_view head) { return StartsWith(head, kMealMasterDeclaration); }
+bool HasMealMasterDeclaration(std::string_view head) {
+    // On the first line, or on one before the first recipe (after a mail's header, say).
+    for (std::size_t start = 0; start < head.size();) {
+        std::size_t end = head.find('\n', start);
+        if (end == std::string_view::npos) end = head.size();
+        const std::string_view line = head.substr(start, end - start);
+        if (StartsWith(line, kMealMasterDeclaration)) return true;
+        if (IsMealMasterHead(line)) return false;
+        start = end + 1;
+    }
+    return false;
+}
 
 bool LooksLikeMealMaster(std::string_view head) {
     for (const Line& l : SplitLines(head))

@@ -191,6 +191,24 @@ TEST(MealMasterWriter, LongLinesAreCutSoThatTheyComeBackWhole) {
     EXPECT_GT(checked, 1000u);
 }
 
+// The declaration is looked for on the lines before the first recipe: an export sent by mail
+// still reads back exactly; a declaration after a recipe's head declares nothing.
+TEST(MealMasterWriter, TheDeclarationBeforeTheFirstRecipe) {
+    std::string recipe;
+    exchange::AppendMealMasterRecipe(recipe, "Soups", {"Leek soup", "2 leeks\r\n", "Sweat. "});
+    const std::string file = exchange::MealMasterFileStart() + recipe;
+    const auto raw = [](std::string_view b) { return std::string(b); };
+    for (const std::string& before : {std::string(), std::string("From: a@example.org\nSubject: soup\n\n")}) {
+        EXPECT_TRUE(exchange::HasMealMasterDeclaration(before + file));
+        const auto back = exchange::ReadMealMaster(before + file, raw);
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(back[0].ingredients, (std::vector<std::string>{"2 leeks", ""}));
+        EXPECT_EQ(back[0].directions, "Sweat. ");
+    }
+    EXPECT_FALSE(exchange::HasMealMasterDeclaration(recipe + file));
+    EXPECT_FALSE(exchange::HasMealMasterDeclaration("chatter\n" + std::string(exchange::kMealMasterDeclaration).substr(1)));
+}
+
 TEST(MealMasterWriter, OtherReadersSeeAnOrdinaryRecipe) {
     // Read as a file without the declaration, the export is plain Meal-Master.
     std::string out;
