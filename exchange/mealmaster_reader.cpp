@@ -660,7 +660,14 @@ SourceRecipe ParseRecipe(const std::vector<Line>& lines, std::size_t from, std::
     for (std::size_t k = first; k < dirLines.size(); ++k) total += dirLines[k].text.size() + 1;
     r.directions.reserve(total);
     for (std::size_t k = first; k < dirLines.size(); ++k) {
-        if (k > first) r.directions += JoinsPrevious(dirLines[k - 1], dirLines[k], width) ? ' ' : '\n';
+        if (k > first) {
+            const std::string_view prev = dirLines[k - 1].text;
+            if (!JoinsPrevious(dirLines[k - 1], dirLines[k], width)) r.directions += '\n';
+            // A word hyphenated at the end of the line ("stir-" "fry") is joined whole.
+            else if (!(prev.size() >= 2 && prev.back() == '-' && IsLetter(prev[prev.size() - 2]) &&
+                       dirLines[k].text.front() >= 'a' && dirLines[k].text.front() <= 'z'))
+                r.directions += ' ';
+        }
         r.directions += dirLines[k].text;
     }
     return r;
