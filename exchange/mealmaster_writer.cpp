@@ -162,12 +162,6 @@ std::size_t PieceEnd(std::string_view e, std::size_t room, std::size_t cut, bool
     return k;
 }
 
-// Whether escaped text is too long for `room` columns; its closing mark may stand in the column
-// after them.
-bool TooLong(std::string_view e, std::size_t room) {
-    return e.size() > room + (e.size() == room + 1 && e.back() == '~' ? 1 : 0);
-}
-
 void AppendIngredient(std::string& out, std::string_view line) {
     static thread_local std::string e;  // kept from line to line: no allocation for most
     e.clear();
@@ -199,7 +193,7 @@ void AppendIngredient(std::string& out, std::string_view line) {
         rest.remove_prefix(end);
         room = kIngredientWidth - kTextColumn - 1;
     };
-    while (TooLong(rest, room)) {
+    while (rest.size() > room) {
         bool blank = false;
         const std::size_t end = PieceEnd(rest, room, room - 1, blank);
         piece(end, blank);
@@ -221,7 +215,7 @@ void AppendDirection(std::string& out, std::string_view line) {
     AppendEscaped(e, line, Field::Text, false);
     std::string_view rest = e;
     const std::size_t room = kWidth - kDirectionIndent.size();
-    while (TooLong(rest, room)) {
+    while (rest.size() > room) {
         bool blank = false;
         const std::size_t end = PieceEnd(rest, room, room - 1, blank);
         out += kDirectionIndent;

@@ -115,6 +115,12 @@ TEST(MealMasterWriter, ServingsOfTheRecipeOrOne) {
         {"Bake.\r\nYield: 2 loaves", "   Servings:  1\r\n"},   // not a line of the head
         {"Yield: about 2 loaves\r\n\r\nBake.", "   Servings:  1\r\n"},  // no count first
         {"Servings: 0\r\n\r\nBake.", "   Servings:  1\r\n"},
+        {"Servings: 1\r\n\r\nBake.", "   Servings: 1\r\n"},
+        {"Servings: 9\r\n\r\nBake.", "   Servings: 9\r\n"},
+        {"Yield: 2 loaves \r\n\r\nBake.", "   Servings:  1\r\n"},
+        {"Yield: 2 loaves\x7F\r\n\r\nBake.", "   Servings:  1\r\n"},
+        {"Yield: 2 " + std::string(38, 'l') + "\r\n\r\nBake.", "      Yield: 2 " + std::string(38, 'l') + "\r\n"},
+        {"Yield: 2 " + std::string(39, 'l') + "\r\n\r\nBake.", "   Servings:  1\r\n"},
         {"Yield: 2 ~ 3\r\n\r\nBake.", "   Servings:  1\r\n"},
         {"", "   Servings:  1\r\n"},
     };
@@ -134,6 +140,10 @@ TEST(MealMasterWriter, AmountsAndUnitCodesInTheirColumnsTheRestInTheText) {
         {"1 1/2 T sugar", "  1 1/2 T  sugar"},
         {".5 l water", "     .5 l  water"},
         {"2.25 kg flour", "   2.25 kg flour"},
+        {"1 11/16 c flour", "1 11/16 c  flour"},
+        {"1/ 2 odd", "           1/ 2 odd"},
+        {". dots", "           . dots"},
+        {"2. c sugar", "     2. c  sugar"},
         {"12345678 grains", "           12345678 grains"},
         {"1-2 lb potatoes", "           1-2 lb potatoes"},
         {"1 -2 leeks", "           1 -2 leeks"},
