@@ -261,6 +261,57 @@ TEST(MealMasterFile, ShapesOtherProgramsWriteAreReadAsTheyMeantThem) {
     }
 }
 
+// Where an ingredient line's fields may stand, one line at a time after a plain ingredient: what it
+// is read as ("" when it is a direction, and the ingredients end before it).
+TEST(MealMasterFile, WhereTheFieldsOfAnIngredientLineMayStand) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"    1-2 lb beef", "1-2 lb beef"},
+        {"     .5 c  cream", ".5 c cream"},
+        {"      --2 c  cream", ""},
+        {"    1-- c  cream", ""},
+        {"   1--2 c  cream", ""},
+        {"    1/  c  cream", ""},
+        {"   1  2 c  cream", ""},
+        {"      . c  cream", ""},
+        {"        6    potatoes", "6 potatoes"},
+        {"         6   potatoes", "6 potatoes"},
+        {"         12  potatoes", "12 potatoes"},
+        {"          12 potatoes", ""},
+        {"    6        potatoes", "6 potatoes"},
+        {"   6         potatoes", ""},
+        {"    6    x", "6 x"},
+        {"    6   x", ""},
+        {"         6     x", "6 x"},
+        {"         6      x", ""},
+        {"        2 lb  beef", "2 lb beef"},
+        {"        2 c   milk", "2 c milk"},
+        {"        2 T   butter", "2 T butter"},
+        {"      1 c chopped onion", "1 c chopped onion"},
+        {"      1   can broth", "1 can broth"},
+        {"      2 1/2   cups", "2 1/2 cups"},
+        {"      1 -2    leeks", "1 -2 leeks"},
+        {"      2 14-oz cans", ""},
+        {"      2nd   cans", ""},
+        {"         olive oil", "olive oil"},
+        {"             salt", "salt"},
+        {"              salt", ""},
+        {"        salt", ""},
+    };
+    for (const auto& [line, read] : cases) {
+        const auto recipes = Read(Join({Head(), "", "      Title: Fields", " Categories: Test", "",
+                                        Item("1", "c", "Milk"), line, "", "  Stir.", "MMMMM"}));
+        ASSERT_EQ(recipes.size(), 1u);
+        std::vector<std::string> want = {"1 c Milk"};
+        if (!read.empty()) want.push_back(read);
+        EXPECT_EQ(recipes[0].ingredients, want) << "[" << line << "]";
+    }
+    // A continuation a column early goes on with the ingredient before it.
+    const auto recipes = Read(Join({Head(), "", "      Title: Fields", " Categories: Test", "",
+                                    "      1   onion; cut", "          -into cubes", "", "  Stir.", "MMMMM"}));
+    ASSERT_EQ(recipes.size(), 1u);
+    EXPECT_EQ(recipes[0].ingredients, std::vector<std::string>{"1 onion; cut into cubes"});
+}
+
 TEST(MealMasterFile, ChatterBetweenRecipesIsIgnoredAndEveryRecipeCounted) {
     const std::string one = Join({Head(), "", "      Title: One", " Categories: A", "", Item("1", "", "Egg"), "",
                                   "  Beat.", "MMMMM"});
