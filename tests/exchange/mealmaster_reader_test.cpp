@@ -170,6 +170,17 @@ std::vector<ReaderCase> Cases() {
          "Cut the beef into thin strips against the grain and marinate it. Stir-fry it in a very hot wok, then add "
          "the sauce -\nand serve at once with rice and the\ngreens.",
          {}},
+        {"WhatStartsAnItemAndWhatGoesOnTheLineBefore",
+         Join({Head(), "", "      Title: Roast", " Categories: Meat", "", Item("1", "", "Chicken"), "",
+               "  Rub the chicken with the butter and the herbs and leave it for an hour (or",
+               "  overnight) in a cool place, then put it in the hot oven, which should be",
+               "  at 200 C: it browns quickly. Turn it twice and baste it with the juices",
+               "  frequently.", "  Cook's note: rest it.", "MMMMM"}),
+         "Roast", {"Meat"}, {"1 Chicken"},
+         "Rub the chicken with the butter and the herbs and leave it for an hour (or overnight) in a cool place, "
+         "then put it in the hot oven, which should be at 200 C: it browns quickly. Turn it twice and baste it with "
+         "the juices frequently.\nCook's note: rest it.",
+         {}},
         {"StrayIngredientAfterDirections",
          Join({Head(), "", "      Title: Stray", " Categories: Test", "", Item("1", "c", "Water"), "",
                "  Boil the water.", Item("1", "ts", "Salt"), "MMMMM"}),
