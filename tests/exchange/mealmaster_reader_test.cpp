@@ -323,6 +323,43 @@ TEST(MealMasterFile, WhereTheFieldsOfAnIngredientLineMayStand) {
     EXPECT_EQ(recipes[0].ingredients, std::vector<std::string>{"1 onion; cut into cubes"});
 }
 
+// A wrapped line goes on the one before it unless it starts a step, an item of a list or a label;
+// the one before is always full here (the longest of the recipe), so that only the line decides.
+TEST(MealMasterFile, WhatKeepsItsOwnLineInAWrappedParagraph) {
+    const std::pair<std::string, bool> cases[] = {
+        {"1. Whisk.", true},          {"12) Whisk.", true},      {"123. Whisk.", true},
+        {"1234. Whisk.", false},      {"1.5 cups more.", false}, {"2.", true},
+        {"0. Whisk.", true},          {"9) Whisk.", true},       {"- Whisk.", true},
+        {"* Whisk.", true},           {"+ Whisk.", true},        {"\x95 Whisk.", true},
+        {"Note: whisk.", true},       {"NOTE: whisk.", true},    {"Per serving: 200 kcal.", true},
+        {"Cook's note: whisk.", true}, {"Stir-fry: whisk.", true}, {"Zest:", true},
+        {"mixture:then whisk.", false}, {"x1: whisk.", false},   {"a) whisk.", false},
+        {"An uncommonly long label of words: whisk.", false},     {"whisk.", false},
+        {"(or whisk).", false},
+    };
+    const std::string full = "Beat the eggs with the sugar until the mixture is pale and thick, then add";
+    ASSERT_EQ(full.size(), 74u);
+    for (const auto& [line, own] : cases) {
+        const auto recipes = Read(Join({Head(), "", "      Title: Whisk", " Categories: Test", "",
+                                        Item("1", "", "Egg"), "", "  " + full, "  " + line, "MMMMM"}));
+        ASSERT_EQ(recipes.size(), 1u);
+        EXPECT_EQ(recipes[0].directions, full + (own ? "\n" : " ") + kWindows1252(line)) << line;
+    }
+    // The width: lines of fewer than 60 columns were not wrapped by a program.
+    for (const std::size_t width : {59u, 60u}) {
+        const std::string first(width, 'w');
+        const auto recipes = Read(Join({Head(), "", "      Title: Whisk", " Categories: Test", "",
+                                        Item("1", "", "Egg"), "", "  " + first, "  whisk.", "MMMMM"}));
+        ASSERT_EQ(recipes.size(), 1u);
+        EXPECT_EQ(recipes[0].directions, first + (width < 60 ? "\n" : " ") + "whisk.") << width;
+    }
+    // A line ending in a colon keeps the next on a line of its own.
+    const auto recipes = Read(Join({Head(), "", "      Title: Whisk", " Categories: Test", "", Item("1", "", "Egg"),
+                                    "", "  " + full.substr(0, 73) + ":", "  whisk.", "MMMMM"}));
+    ASSERT_EQ(recipes.size(), 1u);
+    EXPECT_EQ(recipes[0].directions, full.substr(0, 73) + ":\nwhisk.");
+}
+
 TEST(MealMasterFile, ChatterBetweenRecipesIsIgnoredAndEveryRecipeCounted) {
     const std::string one = Join({Head(), "", "      Title: One", " Categories: A", "", Item("1", "", "Egg"), "",
                                   "  Beat.", "MMMMM"});
