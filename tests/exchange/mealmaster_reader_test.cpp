@@ -353,6 +353,12 @@ TEST(MealMasterFile, WhatKeepsItsOwnLineInAWrappedParagraph) {
         ASSERT_EQ(recipes.size(), 1u);
         EXPECT_EQ(recipes[0].directions, first + (width < 60 ? "\n" : " ") + "whisk.") << width;
     }
+    // A paragraph that is one long word (an address) after a blank line stays a paragraph.
+    const std::string address = "http://www.example.org/recipes/soups/a-page-about-leek-and-potato-soup.html";
+    const auto url = Read(Join({Head(), "", "      Title: Whisk", " Categories: Test", "", Item("1", "", "Egg"), "",
+                                "  From the page", "", "  " + address, "MMMMM"}));
+    ASSERT_EQ(url.size(), 1u);
+    EXPECT_EQ(url[0].directions, "From the page\n\n" + address);
     // A line ending in a colon keeps the next on a line of its own.
     const auto recipes = Read(Join({Head(), "", "      Title: Whisk", " Categories: Test", "", Item("1", "", "Egg"),
                                     "", "  " + full.substr(0, 73) + ":", "  whisk.", "MMMMM"}));
