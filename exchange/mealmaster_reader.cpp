@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Meal-Master reader. Columns are counted in characters of the decoded line, so a UTF-8 file lines
 // up as a single-byte one does.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -141,7 +142,26 @@ bool IsUnitCode(char32_t a, char32_t b) {
     return false;
 }
 
-bool IsAmountChar(char32_t c) { return c == U' ' || c == U'.' || c == U'/' || (c >= U'0' && c <= U'9'); }
+bool IsAmountChar(char32_t c) {
+    return c == U' ' || c == U'.' || c == U'/' || c == U'-' || (c >= U'0' && c <= U'9');
+}
+bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+// An amount as written: a number, a fraction, a mixed number or a range of them ("1-2", "1/2-1",
+// "1-1 1/2", "1 -2"). It starts with a digit or a point and does not end in a hyphen or a slash.
+bool ValidAmount(std::u32string_view a) {
+    if (a.empty()) return true;
+    if (!IsDigit(a.front()) && a.front() != U'.') return false;
+    if (a.back() == U'-' || a.back() == U'/') return false;
+    bool digit = false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!IsAmountChar(a[i])) return false;
+        digit = digit || IsDigit(a[i]);
+        if (i > 0 && a[i] == U'-' && a[i - 1] == U'-') return false;
+        if (i > 0 && a[i] == U' ' && a[i - 1] == U' ') return false;
+    }
+    return digit;
+}
 
 // One ingredient field of 11 columns plus its text, starting at `at`.
 // Views into the line it was read from.
@@ -150,19 +170,8 @@ struct Item {
     std::u32string_view amount, unit, text;
 };
 
-bool ParseItem(std::u32string_view line, std::size_t at, Item& item) {
-    if (line.size() < at + 12) return false;
-    std::u32string_view f = line.substr(at);
-    for (std::size_t i = 0; i < 7; ++i)
-        if (!IsAmountChar(f[i])) return false;
-    if (f[7] != U' ' || f[10] != U' ') return false;
-    const std::u32string_view amount = Trim(f.substr(0, 7));
-    // A code outside the table is kept as it is written when an amount stands before it: programs
-    // write codes of their own, and taking the line for a direction would end the ingredients there.
-    auto letterOrBlank = [](char32_t c) { return c == U' ' || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); };
-    if (!IsUnitCode(f[8], f[9]) && (amount.empty() || !letterOrBlank(f[8]) || !letterOrBlank(f[9]))) return false;
-    const std::u32string_view unit = Trim(f.substr(8, 2));
-    const std::u32string_view text = TrimRight(f.substr(11));
+bool TextItem(std::u32string_view amount, std::u32string_view unit, std::u32string_view text, Item& item) {
+    text = TrimRight(text);
     if (text.empty()) return false;
     item = {};
     if (amount.empty() && unit.empty() && text.front() == U'-') {
@@ -176,6 +185,69 @@ bool ParseItem(std::u32string_view line, std::size_t at, Item& item) {
     item.unit = unit;
     item.text = text;
     return true;
+}
+
+bool ParseItem(std::u32string_view line, std::size_t at, Item& item) {
+    if (line.size() < at + 12) return false;
+    std::u32string_view f = line.substr(at);
+    for (std::size_t i = 0; i < 7; ++i)
+        if (!IsAmountChar(f[i])) return false;
+    if (f[7] != U' ' || f[10] != U' ') return false;
+    const std::u32string_view amount = Trim(f.substr(0, 7));
+    if (!ValidAmount(amount)) return false;
+    // A code outside the table is kept as it is written when an amount stands before it: programs
+    // write codes of their own, and taking the line for a direction would end the ingredients there.
+    auto letterOrBlank = [](char32_t c) { return c == U' ' || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); };
+    if (!IsUnitCode(f[8], f[9]) && (amount.empty() || !letterOrBlank(f[8]) || !letterOrBlank(f[9]))) return false;
+    return TextItem(amount, Trim(f.substr(8, 2)), f.substr(11), item);
+}
+
+// Where the programs that write the format put the fields of a one-column line other than its
+// specification draws them: MasterCook's conversions a column or two to the right (amount ending in
+// column 9, text from column 14), Gourmand's export a column early when its units are one letter
+// or none (text from column 11), and amounts wider than seven columns pushing the rest right.
+// Bounds on where the amount ends and the text starts keep direction lines that start with a number
+// ("1 kg water.", "  1998", "  2 hours later") out.
+constexpr std::size_t kAmountEndFirst = 4, kAmountEndLast = 10;
+constexpr std::size_t kTextFirst = 9, kTextLast = 15;
+
+bool ParseShiftedItem(std::u32string_view line, Item& item) {
+    std::size_t p = 0;
+    while (p < line.size() && line[p] == U' ') ++p;
+    if (p == line.size()) return false;
+    if (!IsDigit(line[p]) && line[p] != U'.') {
+        // No amount: the text alone, a column or two off column 12.
+        if (p < kTextFirst || p > kTextFirst + 4) return false;
+        return TextItem({}, {}, line.substr(p), item);
+    }
+    const std::size_t start = p;
+    // The amount: amount characters, with single blanks only between parts of a number or range.
+    while (p < line.size()) {
+        const char32_t c = line[p];
+        if (c == U' ') {
+            const bool more = p + 1 < line.size() &&
+                              (IsDigit(line[p + 1]) || (line[p + 1] == U'-' && p + 2 < line.size() && IsDigit(line[p + 2])));
+            if (!more) break;
+        } else if (c != U'.' && c != U'/' && c != U'-' && !IsDigit(c)) {
+            return false;  // "14-oz", "2nd": a word, not an amount
+        }
+        ++p;
+    }
+    const std::u32string_view amount = line.substr(start, p - start);
+    if (!ValidAmount(amount) || p - 1 < kAmountEndFirst || p - 1 > kAmountEndLast) return false;
+    while (p < line.size() && line[p] == U' ') ++p;
+    std::u32string_view unit;
+    // A unit code of the table, one or two letters with a blank after it.
+    for (const std::size_t n : {std::size_t{2}, std::size_t{1}}) {
+        if (p + n >= line.size() || line[p + n] != U' ') continue;
+        if (line[p + n - 1] == U' ' || !IsUnitCode(line[p], n == 2 ? line[p + 1] : U' ')) continue;
+        unit = line.substr(p, n);
+        p += n;
+        while (p < line.size() && line[p] == U' ') ++p;
+        break;
+    }
+    if (p < kTextFirst || p > kTextLast) return false;
+    return TextItem(amount, unit, line.substr(p), item);
 }
 
 std::string ItemLine(const Item& item) {
@@ -192,7 +264,10 @@ std::string ItemLine(const Item& item) {
 // A head line "Label: value" with its colon within the first 13 columns.
 bool HeadField(std::u32string_view line, std::u32string& label, std::u32string& value) {
     const std::size_t colon = line.find(U':');
-    if (colon == std::u32string_view::npos || colon == 0 || colon > 12) return false;
+    // The label starts before column 7, as the format has it; other producers' labels may be longer
+    // than the format's ("Preparation Time:", "Recipe by:").
+    if (colon == std::u32string_view::npos || colon == 0 || colon > 24) return false;
+    if (line.find_first_not_of(U' ') > 6) return false;
     const std::u32string_view l = Trim(line.substr(0, colon));
     if (l.empty()) return false;
     for (char32_t c : l)
@@ -279,17 +354,61 @@ SourceRecipe ParseDeclared(const std::vector<Line>& lines, std::size_t from, std
     }
     if (!titled) r.problem = "no Title line";
     ++i;  // the blank line after the head
-    for (; i < to && !lines[i].text.empty(); ++i) {
-        std::string_view t = lines[i].text;
-        r.ingredients.push_back(Unescape(t.size() > 11 ? t.substr(11) : std::string_view()));
+    // The ingredients: text at column 12, or an amount and unit in their columns before it; a "-"
+    // at column 12 goes on with the line before, after a blank; a line of blanks is an empty line. The blank line
+    // after them is a single blank when the ingredients end with a line end.
+    bool finalLineEnd = false;
+    bool cut = false;  // the piece before ended inside a word
+    // A piece of an ingredient's text; one that ends in "~" after anything but a blank was cut
+    // inside a word, and the next piece joins it without a blank.
+    auto piece = [&cut](std::string_view p) {
+        cut = p.size() >= 2 && p.back() == '~' && p[p.size() - 2] != ' ';
+        if (cut) p.remove_suffix(1);
+        return Unescape(p);
+    };
+    for (; i < to; ++i) {
+        const std::string_view t = lines[i].text;
+        if (t.empty() || t == " ") {
+            finalLineEnd = t == " ";
+            ++i;
+            break;
+        }
+        const std::size_t lead = std::min(t.find_first_not_of(' '), t.size());
+        if (lead == 11 && lead < t.size() && t[11] == '-' && !r.ingredients.empty()) {
+            std::string& last = r.ingredients.back();
+            if (!cut) last += ' ';
+            last += piece(t.substr(12));
+        } else if (lead >= 11) {
+            r.ingredients.push_back(piece(t.substr(11)));
+        } else if (lead == t.size()) {
+            r.ingredients.emplace_back();
+            cut = false;
+        } else {
+            std::string line(Trim(t.substr(0, 7)));
+            const std::string_view unit = Trim(t.substr(std::min<std::size_t>(8, t.size()), 2));
+            if (!unit.empty()) line.append(" ").append(unit);
+            line += ' ';
+            line += piece(t.size() > 11 ? t.substr(11) : std::string_view());
+            r.ingredients.push_back(std::move(line));
+        }
     }
-    if (i < to) ++i;  // the blank line after the ingredients
-    bool first = true;
+    if (finalLineEnd) r.ingredients.emplace_back();
+    // The directions, indented by two: a line that ends in a blank goes on in the next (an empty
+    // one: it ends there, blanks and all), and so does one that ends in "~" after anything but a
+    // blank (a word cut in two).
+    bool first = true, goesOn = false;
     for (; i < to; ++i) {
         std::string_view t = lines[i].text;
+        if (goesOn && t.empty()) {
+            goesOn = false;
+            continue;
+        }
         if (StartsWith(t, "  ")) t.remove_prefix(2);
-        if (!first) r.directions += '\n';
+        const bool cut = t.size() >= 2 && t.back() == '~' && t[t.size() - 2] != ' ';
+        if (cut) t.remove_suffix(1);
+        if (!first && !goesOn) r.directions += '\n';
         r.directions += Unescape(t);
+        goesOn = cut || (!t.empty() && t.back() == ' ');
         first = false;
     }
     return r;
@@ -350,7 +469,7 @@ bool IngredientLine(std::u32string_view line, Item& left, Item& right, bool& has
             return true;
         }
     }
-    return ParseItem(line, 0, left);
+    return ParseItem(line, 0, left) || ParseShiftedItem(line, left);
 }
 
 // A separator line with a name in it, on the UTF-8 text: the name.
@@ -366,6 +485,53 @@ bool SectionNameUtf8(std::string_view line, std::string& name) {
     if (middle.empty()) return false;
     name = middle;
     return true;
+}
+
+// --- directions as paragraphs ------------------------------------------------------------------------
+
+struct DirectionLine {
+    std::string_view text;  // UTF-8, without the indent
+    bool own = false;       // starts a line of its own (a forced break, a heading, an indented line)
+    bool ends = false;      // ends its paragraph (a paragraph mark, a heading)
+};
+
+std::size_t CharacterCount(std::string_view utf8) {
+    std::size_t n = 0;
+    for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// A line that starts a step or an item of a list: "1.", "2)", "-", "*", a bullet, or a label such
+// as "Note:" or "Per serving:".
+bool StartsItem(std::string_view line) {
+    std::size_t k = 0;
+    while (k < line.size() && k < 3 && line[k] >= '0' && line[k] <= '9') ++k;
+    if (k > 0 && k < line.size() && (line[k] == '.' || line[k] == ')') &&
+        (k + 1 == line.size() || line[k + 1] == ' '))
+        return true;
+    if (line.front() == '-' || line.front() == '*' || line.front() == '+' || StartsWith(line, "\xE2\x80\xA2"))
+        return true;
+    if (!IsLetter(line.front())) return false;
+    for (k = 1; k < line.size() && k <= 24; ++k) {
+        const char c = line[k];
+        if (c == ':') return k + 1 == line.size() || line[k + 1] == ' ';
+        if (!IsLetter(c) && c != ' ' && c != '\'' && c != '-') return false;
+    }
+    return false;
+}
+
+// Lines shorter than this were not wrapped by a program: each keeps its own line.
+constexpr std::size_t kNarrowestWrap = 60;
+
+// Whether `next` continues the paragraph of `prev`, joined by a blank.
+bool JoinsPrevious(const DirectionLine& prev, const DirectionLine& next, std::size_t width) {
+    if (prev.text.empty() || next.text.empty() || prev.ends || next.own) return false;
+    if (width < kNarrowestWrap || prev.text.back() == ':' || StartsItem(next.text)) return false;
+    const std::size_t word = next.text.find(' ');
+    const std::size_t wordLength = CharacterCount(next.text.substr(0, word));
+    return CharacterCount(prev.text) + 1 + wordLength > width;
 }
 
 SourceRecipe ParseRecipe(const std::vector<Line>& lines, std::size_t from, std::size_t to, bool v6,
@@ -432,7 +598,7 @@ SourceRecipe ParseRecipe(const std::vector<Line>& lines, std::size_t from, std::
 
     Body body(r);
     bool directions = false;
-    static thread_local std::vector<std::string_view> dirLines;
+    static thread_local std::vector<DirectionLine> dirLines;
     static thread_local std::vector<std::string> headings;  // direction headings, which the lines point into
     dirLines.clear();
     headings.clear();
@@ -462,26 +628,47 @@ SourceRecipe ParseRecipe(const std::vector<Line>& lines, std::size_t from, std::
         }
         if (SectionNameUtf8(l, name)) {
             headings.push_back(name + ":");
-            dirLines.push_back(headings.back());
+            dirLines.push_back({headings.back(), true, true});
             continue;
         }
         std::string_view d = l;
-        if (!d.empty() && d.front() == ':') d.remove_prefix(1);        // a forced line break
-        else if (StartsWith(d, "  ")) d.remove_prefix(2);              // the exporters' indent
+        bool own = false, ends = false;
+        if (!d.empty() && d.front() == ':') {  // a forced line break
+            d.remove_prefix(1);
+            own = true;
+        } else if (StartsWith(d, "  ")) {  // the exporters' indent
+            d.remove_prefix(2);
+        }
         d = TrimRight(d);
-        if (!d.empty() && d.back() == '\x14') d = TrimRight(d.substr(0, d.size() - 1));  // paragraph mark
-        dirLines.push_back(d);
+        if (!d.empty() && d.back() == '\x14') {  // paragraph mark
+            d = TrimRight(d.substr(0, d.size() - 1));
+            ends = true;
+        }
+        // A line indented past the rest (a table, a quoted list) keeps its own line.
+        if (!d.empty() && d.front() == ' ') own = ends = true;
+        dirLines.push_back({d, own, ends});
     }
     body.Flush();
-    while (!dirLines.empty() && dirLines.back().empty()) dirLines.pop_back();
+    while (!dirLines.empty() && dirLines.back().text.empty()) dirLines.pop_back();
     std::size_t first = 0;
-    while (first < dirLines.size() && dirLines[first].empty()) ++first;
+    while (first < dirLines.size() && dirLines[first].text.empty()) ++first;
+    // The width the lines were wrapped at is at least that of the longest: a line that had room
+    // for the next word there was ended on purpose.
+    std::size_t width = 0;
+    for (std::size_t k = first; k < dirLines.size(); ++k) width = std::max(width, CharacterCount(dirLines[k].text));
     std::size_t total = 0;
-    for (std::size_t k = first; k < dirLines.size(); ++k) total += dirLines[k].size() + 1;
+    for (std::size_t k = first; k < dirLines.size(); ++k) total += dirLines[k].text.size() + 1;
     r.directions.reserve(total);
     for (std::size_t k = first; k < dirLines.size(); ++k) {
-        if (k > first) r.directions += '\n';
-        r.directions += dirLines[k];
+        if (k > first) {
+            const std::string_view prev = dirLines[k - 1].text;
+            if (!JoinsPrevious(dirLines[k - 1], dirLines[k], width)) r.directions += '\n';
+            // A word hyphenated at the end of the line ("stir-" "fry") is joined whole.
+            else if (!(prev.size() >= 2 && prev.back() == '-' && IsLetter(prev[prev.size() - 2]) &&
+                       dirLines[k].text.front() >= 'a' && dirLines[k].text.front() <= 'z'))
+                r.directions += ' ';
+        }
+        r.directions += dirLines[k].text;
     }
     return r;
 }
@@ -498,10 +685,23 @@ std::string_view Span(const std::vector<Line>& lines, std::size_t from, std::siz
 }  // namespace
 
 bool IsMealMasterHead(std::string_view line) {
-    return (StartsWith(line, "-----") || StartsWith(line, "MMMMM")) && ContainsFolded(line, "meal-master");
+    // Some producers spell the name without its hyphen ("Mealmaster").
+    return (StartsWith(line, "-----") || StartsWith(line, "MMMMM")) &&
+           (ContainsFolded(line, "meal-master") || ContainsFolded(line, "mealmaster"));
 }
 
-bool HasMealMasterDeclaration(std::string_view head) { return StartsWith(head, kMealMasterDeclaration); }
+bool HasMealMasterDeclaration(std::string_view head) {
+    // On the first line, or on one before the first recipe (after a mail's header, say).
+    for (std::size_t start = 0; start < head.size();) {
+        std::size_t end = head.find('\n', start);
+        if (end == std::string_view::npos) end = head.size();
+        const std::string_view line = head.substr(start, end - start);
+        if (StartsWith(line, kMealMasterDeclaration)) return true;
+        if (IsMealMasterHead(line)) return false;
+        start = end + 1;
+    }
+    return false;
+}
 
 bool LooksLikeMealMaster(std::string_view head) {
     for (const Line& l : SplitLines(head))

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Meal-Master writer: one column, "MMMMM" heads and ends, CR LF, Windows-1252, escaped so that the
 // reader gives back every byte (see mealmaster.h).
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -12,7 +13,6 @@ namespace {
 constexpr std::string_view kHead = "MMMMM----- Recipe via Meal-Master (tm) v8.02";
 constexpr std::string_view kEnd = "MMMMM";
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kIngredientIndent = "           ";  // text at column 12
 constexpr std::string_view kDirectionIndent = "  ";
 
 void AppendByte(std::string& out, unsigned char b) {
@@ -38,7 +38,7 @@ bool MaySpecial(std::uint64_t word, bool category) {
 bool IsSpecial(unsigned char b, bool category) { return b < 0x20 || b == 0x7F || b == '~' || (category && b == ','); }
 
 // One line of text, escaped. `text` holds no line end of the store (CR LF), but may hold lone ones.
-void AppendEscaped(std::string& out, std::string_view text, Field field) {
+void AppendEscaped(std::string& out, std::string_view text, Field field, bool mark = true) {
     const bool category = field == Field::Category;
     const char* p = text.data();
     const char* const end = p + text.size();
@@ -65,7 +65,7 @@ void AppendEscaped(std::string& out, std::string_view text, Field field) {
         }
     }
     // Trailing blanks, and a line with nothing in it, get the closing mark.
-    if (text.empty() || text.back() == ' ') out.push_back('~');
+    if (mark && (text.empty() || text.back() == ' ')) out.push_back('~');
 }
 
 // Calls `line` for each line of a store text (lines end in CR LF; the last has none).
@@ -80,6 +80,186 @@ void ForEachLine(std::string_view text, F line) {
         line(text.substr(0, at));
         text.remove_prefix(at + kLineEnd.size());
     }
+}
+
+// Lines are kept to the 79 columns that readers of the format expect; an ingredient's text to the
+// 28 columns of the format's ingredient field (a wider one-column line is taken for two columns by
+// some readers), longer ones going on in "-" lines.
+constexpr std::size_t kWidth = 79;
+constexpr std::size_t kTextColumn = 11;  // offset of an ingredient's text
+constexpr std::size_t kIngredientWidth = kTextColumn + 28;
+constexpr std::size_t kAmountWidth = 7;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether `a` is an amount as the format's amount column holds it: a number, a fraction or a mixed
+// number ("1", "2.5", "1/2", "1 1/2"). A range ("1-2") stays in the text: readers that know no
+// ranges take a range in the amount column for a direction, and the recipe's later ingredients
+// for stray ones.
+bool IsAmount(std::string_view a) {
+    if (a.empty() || a.size() > kAmountWidth) return false;
+    std::size_t at = 0;
+    auto digits = [&] {
+        const std::size_t from = at;
+        while (at < a.size() && IsDigit(a[at])) ++at;
+        return at > from;
+    };
+    auto take = [&](char c) { return at < a.size() && a[at] == c ? (++at, true) : false; };
+    if (take('.')) return digits() && at == a.size();  // ".5"
+    if (!digits()) return false;
+    if (at == a.size()) return true;                    // "2"
+    if (take('.')) {  // "2.5", "2."
+        digits();
+        return at == a.size();
+    }
+    if (take(' ') && !digits()) return false;           // "1 1/2"
+    return take('/') && digits() && at == a.size();     // "1/2", "1 1/2"
+}
+
+// The format's unit codes (the table's), as a store text spells them.
+bool IsUnitCode(std::string_view u) {
+    static constexpr std::string_view kCodes[] = {"x",  "ml", "cl", "dl", "l",  "mg", "cg", "dg", "g",
+                                                  "kg", "fl", "pt", "qt", "ga", "oz", "lb", "dr", "ds",
+                                                  "pn", "ts", "tb", "c",  "sm", "md", "lg", "cn", "pk",
+                                                  "ct", "sl", "bn", "ea", "cb", "t",  "T"};
+    for (std::string_view code : kCodes)
+        if (u == code) return true;
+    return false;
+}
+
+// An ingredient line that starts with an amount (and a unit code): its parts, when writing them in
+// their columns and reading them back gives the same bytes (single blanks between them).
+struct Columns {
+    std::string_view amount, unit, text;
+};
+bool SplitColumns(std::string_view line, Columns& c) {
+    // The longest amount of up to seven characters followed by a blank.
+    std::size_t end = 0;
+    for (std::size_t k = 1; k <= std::min(line.size(), kAmountWidth); ++k)
+        if (k < line.size() && line[k] == ' ' && IsAmount(line.substr(0, k))) end = k;
+    if (end == 0) return false;
+    c = {line.substr(0, end), {}, line.substr(end + 1)};
+    const std::size_t blank = c.text.find(' ');
+    if (blank != std::string_view::npos && IsUnitCode(c.text.substr(0, blank))) {
+        c.unit = c.text.substr(0, blank);
+        c.text.remove_prefix(blank + 1);
+    }
+    // "1 -2": a range written apart stays whole in the text.
+    return !c.text.empty() && c.text.front() != ' ' && c.text.front() != '-';
+}
+
+// Where to end a piece of escaped text: after a blank within `room` characters (the blanks stay
+// with the piece, so that joining the pieces gives the text back), else at `cut` but never inside an
+// escape ("~XX"). `blank` says whether the piece ends in a blank.
+std::size_t PieceEnd(std::string_view e, std::size_t room, std::size_t cut, bool& blank) {
+    blank = true;
+    for (std::size_t k = room; k > 0; --k)
+        if (e[k - 1] == ' ' && e[k] != ' ') return k;
+    std::size_t k = cut;
+    if (e[k - 1] == '~') k -= 1;
+    else if (e[k - 2] == '~') k -= 2;
+    blank = e[k - 1] == ' ';
+    return k;
+}
+
+void AppendIngredient(std::string& out, std::string_view line) {
+    static thread_local std::string e;  // kept from line to line: no allocation for most
+    e.clear();
+    Columns c;
+    const bool columns = SplitColumns(line, c);
+    if (columns) {
+        out.append(kAmountWidth - c.amount.size(), ' ');
+        out += c.amount;
+        out += ' ';
+        out += c.unit;
+        out.append(3 - c.unit.size(), ' ');
+        AppendEscaped(e, c.text, Field::Text, false);
+    } else {
+        out.append(kTextColumn, ' ');
+        // A line of blanks keeps its closing mark: without it, it would read as an empty line.
+        AppendEscaped(e, line, Field::Ingredient, line.find_first_not_of(' ') == std::string_view::npos);
+    }
+    // A long ingredient goes on in "-" lines below it, which readers join to it with a blank: the
+    // text is split at a blank, which the join stands for, or else inside a word, marked by a "~"
+    // ending the piece. A trailing blank is the join to an empty last piece.
+    std::string_view rest = e;
+    std::size_t room = kIngredientWidth - kTextColumn;
+    auto piece = [&](std::size_t end, bool blank) {
+        out += rest.substr(0, blank ? end - 1 : end);
+        if (!blank) out += '~';
+        out += kLineEnd;
+        out.append(kTextColumn, ' ');
+        out += '-';
+        rest.remove_prefix(end);
+        room = kIngredientWidth - kTextColumn - 1;
+    };
+    while (rest.size() > room) {
+        bool blank = false;
+        const std::size_t end = PieceEnd(rest, room, room - 1, blank);
+        piece(end, blank);
+    }
+    if (!rest.empty() && rest.back() == ' ') piece(rest.size(), true);
+    out += rest;
+    out += kLineEnd;
+}
+
+// A direction line, wrapped: a piece that ends in a blank goes on in the next line; one cut inside
+// a word ends in "~".
+void AppendDirection(std::string& out, std::string_view line) {
+    if (line.empty()) {
+        out += kLineEnd;
+        return;
+    }
+    static thread_local std::string e;  // kept from line to line: no allocation for most
+    e.clear();
+    AppendEscaped(e, line, Field::Text, false);
+    std::string_view rest = e;
+    const std::size_t room = kWidth - kDirectionIndent.size();
+    while (rest.size() > room) {
+        bool blank = false;
+        const std::size_t end = PieceEnd(rest, room, room - 1, blank);
+        out += kDirectionIndent;
+        out += rest.substr(0, end);
+        if (!blank) out += '~';
+        out += kLineEnd;
+        rest.remove_prefix(end);
+    }
+    out += kDirectionIndent;
+    out += rest;
+    out += kLineEnd;
+    // Trailing blanks: the line goes on into an empty one, which ends it (blank to other readers).
+    if (line.back() == ' ') out += kLineEnd;
+}
+
+// The recipe's own servings or yield, from the lines the import kept at the head of its directions
+// ("Servings: 6", "Yield: 2 loaves"), as a head line; else one serving (every head has one).
+std::string YieldLine(std::string_view directions) {
+    std::string line = "   Servings:  1";
+    bool found = false;
+    ForEachLine(directions, [&](std::string_view l) {
+        // Only the "Label: value" lines before the first blank one are the head's.
+        if (found || l.empty() || l.find(": ") == std::string_view::npos) {
+            found = true;
+            return;
+        }
+        for (const std::string_view label : {std::string_view("Servings: "), std::string_view("Yield: ")}) {
+            if (l.substr(0, label.size()) != label) continue;
+            const std::string_view value = l.substr(label.size());
+            if (value.empty() || value.size() > 40 || value.front() < '1' || value.front() > '9') continue;
+            bool plain = true, number = true;
+            for (char ch : value) {
+                plain = plain && ch >= 0x20 && ch < 0x7F && ch != '~';
+                number = number && IsDigit(ch);
+            }
+            if (!plain || value.back() == ' ') continue;
+            // A count alone is servings; a count with its word is a yield.
+            line = number ? "   Servings: " : "      Yield: ";
+            line += value;
+            found = true;
+            return;
+        }
+    });
+    return line;
 }
 
 }  // namespace
@@ -101,20 +281,21 @@ void AppendMealMasterRecipe(std::string& out, std::string_view category, const S
     out += " Categories: ";
     AppendEscaped(out, category, Field::Category);
     out += kLineEnd;
+    out += YieldLine(recipe.directions);
     out += kLineEnd;
-    ForEachLine(recipe.ingredients, [&](std::string_view l) {
-        out += kIngredientIndent;
-        AppendEscaped(out, l, Field::Ingredient);
+    out += kLineEnd;
+    // An empty line of the ingredients is a line of two blanks (blank to other readers); a final
+    // CR LF has no line of its own: the blank line after the ingredients is then a single blank.
+    std::string_view ingredients = recipe.ingredients;
+    const bool finalLineEnd = ingredients.size() >= 2 && ingredients.substr(ingredients.size() - 2) == kLineEnd;
+    if (finalLineEnd) ingredients.remove_suffix(kLineEnd.size());
+    ForEachLine(ingredients, [&](std::string_view l) {
+        if (!l.empty()) return AppendIngredient(out, l);
+        out += "  ";
         out += kLineEnd;
     });
-    out += kLineEnd;
-    ForEachLine(recipe.directions, [&](std::string_view l) {
-        if (!l.empty()) {
-            out += kDirectionIndent;
-            AppendEscaped(out, l, Field::Text);
-        }
-        out += kLineEnd;
-    });
+    out += finalLineEnd ? " \r\n" : "\r\n";
+    ForEachLine(recipe.directions, [&](std::string_view l) { AppendDirection(out, l); });
     out += kEnd;
     out += kLineEnd;
     out += kLineEnd;

@@ -11,13 +11,15 @@ packages=(
   fonts-liberation2
 )
 # What the tests need beyond that: GoogleTest, a virtual screen with xdotool for the end-to-end test,
-# a print server with a PDF printer, mtools for FAT images, lintian and appstream for the package.
+# a print server with a PDF printer, mtools for FAT images, lintian and appstream for the package,
+# Gourmand as the peer that imports the Meal-Master export (tests labelled "peer").
 test_packages=(
   libgtest-dev libgmock-dev
   xvfb xauth xdotool
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   mtools dosfstools
   lintian appstream
+  gourmand
 )
 run_only=false
 for option in "$@"; do

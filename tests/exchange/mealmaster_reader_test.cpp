@@ -7,6 +7,7 @@
 
 #include "exchange/mealmaster.h"
 #include "exchange/text_encoding.h"
+#include "tests/exchange/reader_fixtures.h"
 
 using exchange::SourceRecipe;
 
@@ -65,6 +66,24 @@ std::vector<ReaderCase> Cases() {
          Join({"----- Meal-Master -----------------------", "      Title: Toast", " Categories: Breakfast",
                "Contributor: Casey", "", Item("2", "sl", "Bread"), "", "Toast it.", "-----"}),
          "Toast", {"Breakfast"}, {"2 sl Bread"}, "Toast it.", {{"Contributor", "Casey"}}},
+        {"LongerLabelsOfOtherProducers",
+         Join({Head(), "", "      Title: Chili", " Categories: Main dish", "      Yield: 6 servings",
+               "  Preparation Time: 0:30", "Recipe by: Casey", "", Item("1", "lb", "Beans"), "", "  Simmer.",
+               "MMMMM"}),
+         "Chili", {"Main dish"}, {"1 lb Beans"}, "Simmer.",
+         {{"Yield", "6 servings"}, {"Preparation Time", "0:30"}, {"Recipe by", "Casey"}}},
+        {"HeadWithoutBlankBeforeTheIngredients",
+         Join({Head(), "", "      Title: Dip", " Categories: Sauces", "           Salt: to taste", Item("1", "c", "Yogurt"),
+               "", "  Stir.", "MMMMM"}),
+         "Dip", {"Sauces"}, {"Salt: to taste", "1 c Yogurt"}, "Stir.", {}},
+        {"AnIngredientWithAColonRightAfterTheHead",
+         Join({Head(), "", "      Title: Dip", " Categories: Sauces", Item("1", "c", "Yogurt: plain"), "", "  Stir.",
+               "MMMMM"}),
+         "Dip", {"Sauces"}, {"1 c Yogurt: plain"}, "Stir.", {}},
+        {"HeadLabelsInCapitals",
+         Join({Head(), "", "      TITLE: Dip", " CATEGORIES: Sauces, Cold", "", Item("1", "c", "Yogurt"), "", "  Stir.",
+               "MMMMM"}),
+         "Dip", {"Sauces", "Cold"}, {"1 c Yogurt"}, "Stir.", {}},
         {"KrecipesHeadLowerCase",
          Join({"----- Exported by Krecipes vSVN_PRE-0.9 [meal-master Export Format] -----", "",
                "      Title: Tea", " Categories: Drinks", "", Item("1", "c", "Water"), "", "  Boil.", "-----"}),
@@ -137,6 +156,31 @@ std::vector<ReaderCase> Cases() {
          Join({Head(), "", "      Title: Dates", " Categories: Test", "", Item("1", "c", "Water"), "",
                "  Written in", "  1998", "1 kg water.", "MMMMM"}),
          "Dates", {"Test"}, {"1 c Water"}, "Written in\n1998\n1 kg water.", {}},
+        {"NumberedDirectionLinesAfterRangesStayDirections",
+         Join({"MMMMM----- Recipe via Mealmaster (tm) v8.02", "", "      Title: Hours", " Categories: Test", "",
+               Item("1-2", "c", "Water"), "", "  2 hours later, stir.", "     12 eggs make a dozen.", "1 kg water.",
+               "MMMMM"}),
+         "Hours", {"Test"}, {"1-2 c Water"}, "2 hours later, stir.\n   12 eggs make a dozen.\n1 kg water.", {}},
+        {"WrappedParagraphsWithAHyphenatedWord",
+         Join({Head(), "", "      Title: Stir fry", " Categories: Chinese", "", Item("1", "lb", "Beef"), "",
+               "  Cut the beef into thin strips against the grain and marinate it. Stir-",
+               "  fry it in a very hot wok, then add the sauce -", "  and serve at once with rice and the",
+               "  greens.", "MMMMM"}),
+         "Stir fry", {"Chinese"}, {"1 lb Beef"},
+         "Cut the beef into thin strips against the grain and marinate it. Stir-fry it in a very hot wok, then add "
+         "the sauce -\nand serve at once with rice and the\ngreens.",
+         {}},
+        {"WhatStartsAnItemAndWhatGoesOnTheLineBefore",
+         Join({Head(), "", "      Title: Roast", " Categories: Meat", "", Item("1", "", "Chicken"), "",
+               "  Rub the chicken with the butter and the herbs and leave it for an hour (or",
+               "  overnight) in a cool place, then put it in the hot oven, which should be",
+               "  at 200 C: it browns quickly. Turn it twice and baste it with the juices",
+               "  frequently.", "  Cook's note: rest it.", "MMMMM"}),
+         "Roast", {"Meat"}, {"1 Chicken"},
+         "Rub the chicken with the butter and the herbs and leave it for an hour (or overnight) in a cool place, "
+         "then put it in the hot oven, which should be at 200 C: it browns quickly. Turn it twice and baste it with "
+         "the juices frequently.\nCook's note: rest it.",
+         {}},
         {"StrayIngredientAfterDirections",
          Join({Head(), "", "      Title: Stray", " Categories: Test", "", Item("1", "c", "Water"), "",
                "  Boil the water.", Item("1", "ts", "Salt"), "MMMMM"}),
@@ -177,6 +221,150 @@ TEST_P(ReaderTest, ReadsTheRecipeAsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Traps, ReaderTest, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Files in the shapes other programs write (fixtures made by make_mealmaster_fixtures.py): every
+// recipe keeps all its ingredients, and wrapped directions come back as paragraphs.
+struct FixtureRecipe {
+    std::string title;
+    std::vector<std::string> ingredients;
+    std::string directions;
+};
+struct FileCase {
+    const char* file;
+    std::vector<FixtureRecipe> recipes;
+};
+
+TEST(MealMasterFile, ShapesOtherProgramsWriteAreReadAsTheyMeantThem) {
+    const std::vector<FileCase> cases = {
+        {"mm_ranges.mmf",
+         {{"Potato Leek Soup",
+           {"1-2 lb Potatoes; peeled", "8-10 c Water", "1/2-1 ts Salt", "1-1 1/2 c Cream", "1 -2 Leeks", "2 tb Butter"},
+           "Simmer the potatoes and leeks in the water until soft, then add the cream."},
+          {"Pancakes", {"2 Eggs", "3-4 tb Sugar"}, "Beat and fry."}}},
+        {"mastercook_converted.mmf",
+         {{"Shepherd's Pie",
+           {"6 potatoes -- 2 pounds", "1 lb ground lamb", "1/2 c milk", "2 tb butter", "salt and pepper -- to taste"},
+           "Boil the potatoes and mash them with the milk and butter. Brown the lamb, season it, put it in a dish "
+           "and cover it with the potatoes. Bake at 400 degrees F for 30 minutes."}}},
+        {"gourmand_export.mmf",
+         {{"Tomato Soup",
+           {"1 can chicken broth - (14 1/2 ounces)", "olive oil", "1 c chopped onion", "TOMATOES:", "2 large tomatoes"},
+           "Heat the olive oil in a large pot and cook the onion until soft. Add the broth and the tomatoes and "
+           "bring to a boil.\n\nSource: The Soup Book"},
+          {"Scones", {"2 c flour", "1 tb baking powder", "salt"}, "Mix and bake."}}},
+        {"wrapped_directions.mmf",
+         {{"Cr\xC3\xA8me Caramel",
+           {"1 c Sugar", "4 lg Eggs", "2 c Milk"},
+           "Melt the sugar in a heavy pan over a low heat until it turns a deep golden brown, then pour it into "
+           "six ramekins and turn them so that it coats the sides.\n\n1. Warm the milk.\n2. Whisk the eggs into "
+           "the milk, pour the custard over the caramel and bake in a water bath for 40 minutes.\n- Serve cold.\n"
+           "* Or warm.\nNote: the caramel softens overnight.\nSource: Grandm\xC3\xA8re."}}},
+    };
+    for (const FileCase& c : cases) {
+        const std::vector<SourceRecipe> recipes = Read(exchange_test::Fixture(c.file));
+        ASSERT_EQ(recipes.size(), c.recipes.size()) << c.file;
+        for (std::size_t i = 0; i < recipes.size(); ++i) {
+            EXPECT_EQ(recipes[i].problem, "") << c.file;
+            EXPECT_EQ(recipes[i].title, c.recipes[i].title) << c.file;
+            EXPECT_EQ(recipes[i].ingredients, c.recipes[i].ingredients) << c.file << " " << c.recipes[i].title;
+            EXPECT_EQ(recipes[i].directions, c.recipes[i].directions) << c.file << " " << c.recipes[i].title;
+        }
+    }
+}
+
+// Where an ingredient line's fields may stand, one line at a time after a plain ingredient: what it
+// is read as ("" when it is a direction, and the ingredients end before it).
+TEST(MealMasterFile, WhereTheFieldsOfAnIngredientLineMayStand) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"    1-2 lb beef", "1-2 lb beef"},
+        {"     .5 c  cream", ".5 c cream"},
+        {"      --2 c  cream", ""},
+        {"    1-- c  cream", ""},
+        {"   1--2 c  cream", ""},
+        {"    1/  c  cream", ""},
+        {"   1  2 c  cream", ""},
+        {"      . c  cream", ""},
+        {"        6    potatoes", "6 potatoes"},
+        {"         6   potatoes", "6 potatoes"},
+        {"         12  potatoes", "12 potatoes"},
+        {"          12 potatoes", ""},
+        {"    6        potatoes", "6 potatoes"},
+        {"   6         potatoes", ""},
+        {"    6    x", "6 x"},
+        {"    6   x", ""},
+        {"         6     x", "6 x"},
+        {"         6      x", ""},
+        {"        2 lb  beef", "2 lb beef"},
+        {"        2 c   milk", "2 c milk"},
+        {"        2 T   butter", "2 T butter"},
+        {"      1 c chopped onion", "1 c chopped onion"},
+        {"      1   can broth", "1 can broth"},
+        {"      2 1/2   cups", "2 1/2 cups"},
+        {"      1 -2    leeks", "1 -2 leeks"},
+        {"      2 14-oz cans", ""},
+        {"      2nd   cans", ""},
+        {"         olive oil", "olive oil"},
+        {"             salt", "salt"},
+        {"              salt", ""},
+        {"        salt", ""},
+    };
+    for (const auto& [line, read] : cases) {
+        const auto recipes = Read(Join({Head(), "", "      Title: Fields", " Categories: Test", "",
+                                        Item("1", "c", "Milk"), line, "", "  Stir.", "MMMMM"}));
+        ASSERT_EQ(recipes.size(), 1u);
+        std::vector<std::string> want = {"1 c Milk"};
+        if (!read.empty()) want.push_back(read);
+        EXPECT_EQ(recipes[0].ingredients, want) << "[" << line << "]";
+    }
+    // A continuation a column early goes on with the ingredient before it.
+    const auto recipes = Read(Join({Head(), "", "      Title: Fields", " Categories: Test", "",
+                                    "      1   onion; cut", "          -into cubes", "", "  Stir.", "MMMMM"}));
+    ASSERT_EQ(recipes.size(), 1u);
+    EXPECT_EQ(recipes[0].ingredients, std::vector<std::string>{"1 onion; cut into cubes"});
+}
+
+// A wrapped line goes on the one before it unless it starts a step, an item of a list or a label;
+// the one before is always full here (the longest of the recipe), so that only the line decides.
+TEST(MealMasterFile, WhatKeepsItsOwnLineInAWrappedParagraph) {
+    const std::pair<std::string, bool> cases[] = {
+        {"1. Whisk.", true},          {"12) Whisk.", true},      {"123. Whisk.", true},
+        {"1234. Whisk.", false},      {"1.5 cups more.", false}, {"2.", true},
+        {"0. Whisk.", true},          {"9) Whisk.", true},       {"- Whisk.", true},
+        {"* Whisk.", true},           {"+ Whisk.", true},        {"\x95 Whisk.", true},
+        {"Note: whisk.", true},       {"NOTE: whisk.", true},    {"Per serving: 200 kcal.", true},
+        {"Cook's note: whisk.", true}, {"Stir-fry: whisk.", true}, {"Zest:", true},
+        {"mixture:then whisk.", false}, {"x1: whisk.", false},   {"a) whisk.", false},
+        {"An uncommonly long label of words: whisk.", false},     {"whisk.", false},
+        {"(or whisk).", false},
+    };
+    const std::string full = "Beat the eggs with the sugar until the mixture is pale and thick, then add";
+    ASSERT_EQ(full.size(), 74u);
+    for (const auto& [line, own] : cases) {
+        const auto recipes = Read(Join({Head(), "", "      Title: Whisk", " Categories: Test", "",
+                                        Item("1", "", "Egg"), "", "  " + full, "  " + line, "MMMMM"}));
+        ASSERT_EQ(recipes.size(), 1u);
+        EXPECT_EQ(recipes[0].directions, full + (own ? "\n" : " ") + kWindows1252(line)) << line;
+    }
+    // The width: lines of fewer than 60 columns were not wrapped by a program.
+    for (const std::size_t width : {59u, 60u}) {
+        const std::string first(width, 'w');
+        const auto recipes = Read(Join({Head(), "", "      Title: Whisk", " Categories: Test", "",
+                                        Item("1", "", "Egg"), "", "  " + first, "  whisk.", "MMMMM"}));
+        ASSERT_EQ(recipes.size(), 1u);
+        EXPECT_EQ(recipes[0].directions, first + (width < 60 ? "\n" : " ") + "whisk.") << width;
+    }
+    // A paragraph that is one long word (an address) after a blank line stays a paragraph.
+    const std::string address = "http://www.example.org/recipes/soups/a-page-about-leek-and-potato-soup.html";
+    const auto url = Read(Join({Head(), "", "      Title: Whisk", " Categories: Test", "", Item("1", "", "Egg"), "",
+                                "  From the page", "", "  " + address, "MMMMM"}));
+    ASSERT_EQ(url.size(), 1u);
+    EXPECT_EQ(url[0].directions, "From the page\n\n" + address);
+    // A line ending in a colon keeps the next on a line of its own.
+    const auto recipes = Read(Join({Head(), "", "      Title: Whisk", " Categories: Test", "", Item("1", "", "Egg"),
+                                    "", "  " + full.substr(0, 73) + ":", "  whisk.", "MMMMM"}));
+    ASSERT_EQ(recipes.size(), 1u);
+    EXPECT_EQ(recipes[0].directions, full.substr(0, 73) + ":\nwhisk.");
+}
 
 TEST(MealMasterFile, ChatterBetweenRecipesIsIgnoredAndEveryRecipeCounted) {
     const std::string one = Join({Head(), "", "      Title: One", " Categories: A", "", Item("1", "", "Egg"), "",
