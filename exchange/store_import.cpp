@@ -202,11 +202,10 @@ AddResult StoreImport::Add(const MappedRecipe& m, const RecipeKey& key, std::str
     const std::size_t block = m.ingredients.size() + m.directions.size();
     if (p->nextOffset + block > UINT32_MAX) return reject("the data file of category " + m.category + " is full");
 
-    if (!keepDuplicates_) {
-        if (p->seen.count(key)) {
-            ++tally.duplicates;
-            return AddResult::Duplicate;
-        }
+    // A recipe met earlier in this run counts as much as one stored before it.
+    if (!keepDuplicates_ && !p->seen.insert(key).second) {
+        ++tally.duplicates;
+        return AddResult::Duplicate;
     }
 
     if (!dryRun_ && p->created && !p->filesMade) {

@@ -43,7 +43,8 @@ public:
     StoreImport(const StoreImport&) = delete;
     StoreImport& operator=(const StoreImport&) = delete;
 
-    // A recipe without a problem is imported or skipped as a duplicate; otherwise, or when it does
+    // A recipe without a problem is imported, or skipped as a duplicate when its category held it
+    // before or it was added earlier in this import (unless duplicates are kept); otherwise, or when it does
     // not fit its category, it is rejected with `reason`. Stopped: a file could not be written
     // (Error() says which); nothing more may be added and nothing is committed.
     AddResult Add(const MappedRecipe& recipe, std::string& reason);

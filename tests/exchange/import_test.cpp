@@ -256,3 +256,47 @@ TEST_F(ImportTest, APieceIsNeverCutInsideALine) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same recipe met twice in one run is a duplicate the second time, wherever it comes from.
+TEST_F(ImportTest, ARecipeMetTwiceInOneImportIsStoredOnce) {
+    const std::string page = std::string("<!DOCTYPE html><html><head>") +
+                             "<script type=\"application/ld+json\">{\"@context\":\"https://schema.org\",\"@type\":"
+                             "\"Recipe\",\"name\":\"Toast\",\"recipeIngredient\":[\"1 slice bread\"],"
+                             "\"recipeInstructions\":\"Toast it.\"}</script>";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::size_t imported, duplicates;
+    };
+    const std::vector<Case> cases = {
+        {"one file holding it twice", {{"a.mmf", MmFile({kApple, kLeek, kApple})}}, 2, 1},
+        {"two files of one export", {{"a.mmf", MmFile({kApple, kLeek})}, {"b.mmf", MmFile({kLeek, kApple})}}, 2, 2},
+        {"two blocks of one page", {{"p.html", page + page.substr(page.find("<script")) + "</head></html>"}}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        std::filesystem::remove_all(input_);
+        std::vector<std::string> paths;
+        for (const auto& [name, bytes] : c.files) paths.push_back(Input(name, bytes));
+        const auto first = ImportPaths(paths);
+        EXPECT_EQ(first.imported, c.imported);
+        EXPECT_EQ(first.duplicates, c.duplicates);
+        std::size_t stored = 0;
+        for (const auto& category : Reopened()) stored += category.recipes.size();
+        EXPECT_EQ(stored, c.imported);
+        const auto again = ImportPaths(paths);
+        EXPECT_EQ(again.imported, 0u);
+        EXPECT_EQ(again.duplicates, c.imported + c.duplicates);
+        exchange::ImportRequest keep;
+        keep.paths = paths;
+        keep.keepDuplicates = true;
+        keep.dryRun = true;
+        EXPECT_EQ(Import(keep).imported, c.imported + c.duplicates);
+    }
+}
+
+}  // namespace
