@@ -176,6 +176,7 @@ public:
             summary_.duplicates += t.duplicates;
             summary_.rejected += t.rejected;
             summary_.replaced += t.replaced;
+            summary_.shortened += t.shortened;
         }
         return summary_;
     }

@@ -241,6 +241,7 @@ AddResult StoreImport::Add(const MappedRecipe& m, const RecipeKey& key, std::str
     p->nextOffset += block;
     ++tally.imported;
     tally.replaced += m.replaced;
+    if (m.extrasShortened || m.extrasLeftOut) ++tally.shortened;
     if (dryRun_) return AddResult::Imported;
 
     p->buffer += m.ingredients;

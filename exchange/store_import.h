@@ -23,6 +23,9 @@ struct CategoryTally {
     std::size_t duplicates = 0;
     std::size_t rejected = 0;
     std::size_t replaced = 0;
+    // Recipes imported with lines of the head before their directions (description, yield, ...)
+    // shortened or left out, so that their own directions fit.
+    std::size_t shortened = 0;
 };
 
 enum class AddResult { Imported, Duplicate, Rejected, Stopped };

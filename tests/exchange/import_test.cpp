@@ -300,3 +300,35 @@ TEST_F(ImportTest, ARecipeMetTwiceInOneImportIsStoredOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A long description no longer costs a recipe whose steps fit; the summary counts it.
+TEST_F(ImportTest, ALongDescriptionGivesWayToTheSteps) {
+    std::string description, steps;
+    while (description.size() < 3000) description += "A stew to warm a winter night. ";
+    while (steps.size() < 3000) steps += "Stir now and then. ";
+    const std::string json = "{\"@type\":\"Recipe\",\"name\":\"Stew\",\"recipeYield\":\"4\",\"description\":\"" +
+                             description + "\",\"recipeIngredient\":[\"1 onion\"],\"recipeInstructions\":\"" + steps +
+                             "\"}";
+    std::vector<std::string> rejected;
+    exchange::ImportRequest request;
+    request.paths = {Input("stew.json", json)};
+    const auto s = Import(request, &rejected);
+    EXPECT_EQ(rejected, std::vector<std::string>{});
+    EXPECT_EQ(s.imported, 1u);
+    EXPECT_EQ(s.shortened, 1u);
+    ASSERT_EQ(s.categories.size(), 1u);
+    EXPECT_EQ(s.categories[0].shortened, 1u);
+    const StoreImage image = Reopened();
+    ASSERT_EQ(image.size(), 1u);
+    const std::string& stored = image[0].recipes.at(0).directions;
+    EXPECT_LE(stored.size(), 4095u);
+    EXPECT_EQ(stored.substr(0, 28), "Description: A stew to warm ");
+    EXPECT_NE(stored.find("...\r\nYield: 4\r\n\r\n"), std::string::npos);
+    EXPECT_EQ(stored.substr(stored.size() - 18), "Stir now and then.");
+    // Imported again, it is the same recipe.
+    EXPECT_EQ(ImportPaths(request.paths).duplicates, 1u);
+}
+
+}  // namespace
