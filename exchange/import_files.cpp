@@ -241,6 +241,7 @@ private:
         auto decideEncoding = [&](std::string_view sample) {
             if (!settled) {
                 encoding = declared ? Encoding::Windows1252 : DetectEncoding(sample);
+                if (format->storeCodePage && encoding != Encoding::Utf8) encoding = Encoding::Windows1252;
                 settled = declared || HasHighByte(sample);
             }
             report.encoding = encoding;

@@ -138,7 +138,7 @@ std::string DirectionsText(const SourceRecipe& s, std::size_t firstExtraCategory
 
 MappedRecipe MapRecipe(const SourceRecipe& source, const std::optional<std::string>& category) {
     MappedRecipe m;
-    std::size_t replaced = 0;
+    std::size_t replaced = source.replaced;
     // With a category of its own given, every category of the source is kept in the text.
     const bool sourceCategory = !category && !source.categories.empty();
     const std::string name = category ? *category : sourceCategory ? source.categories.front() : kDefaultCategory;

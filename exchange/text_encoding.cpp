@@ -251,6 +251,31 @@ std::string_view Replacement(char32_t c) {
     return "?";
 }
 
+// The letter of the code page that `base` with the combining mark makes (text written in
+// decomposed form: "e" then U+0301), or 0 when the code page has none.
+unsigned char Composed(unsigned char base, char32_t mark) {
+    struct Marked {
+        char32_t mark;
+        std::string_view bases, letters;
+    };
+    static constexpr Marked kMarks[] = {
+        {0x0300, "AEIOUaeiou", "\xC0\xC8\xCC\xD2\xD9\xE0\xE8\xEC\xF2\xF9"},
+        {0x0301, "AEIOUYaeiouy", "\xC1\xC9\xCD\xD3\xDA\xDD\xE1\xE9\xED\xF3\xFA\xFD"},
+        {0x0302, "AEIOUaeiou", "\xC2\xCA\xCE\xD4\xDB\xE2\xEA\xEE\xF4\xFB"},
+        {0x0303, "ANOano", "\xC3\xD1\xD5\xE3\xF1\xF5"},
+        {0x0308, "AEIOUYaeiouy", "\xC4\xCB\xCF\xD6\xDC\x9F\xE4\xEB\xEF\xF6\xFC\xFF"},
+        {0x030A, "Aa", "\xC5\xE5"},
+        {0x030C, "SZsz", "\x8A\x8E\x9A\x9E"},
+        {0x0327, "Cc", "\xC7\xE7"},
+    };
+    for (const Marked& m : kMarks)
+        if (m.mark == mark) {
+            const std::size_t at = m.bases.find(static_cast<char>(base));
+            return at == std::string_view::npos ? 0 : static_cast<unsigned char>(m.letters[at]);
+        }
+    return 0;
+}
+
 }  // namespace
 
 void AppendUtf8(std::string& out, char32_t code) {
@@ -406,6 +431,12 @@ void AppendAsWindows1252(std::string& out, std::string_view utf8, std::size_t* r
             out.push_back('\r');
         } else if (code < reverse.size() && reverse[code] != 0) {
             out.push_back(static_cast<char>(reverse[code]));
+        } else if (code >= 0x0300 && code <= 0x036F) {
+            // A combining mark: one letter with the one before it where the code page has it, else
+            // the plain letter.
+            const unsigned char letter = out.empty() ? 0 : Composed(static_cast<unsigned char>(out.back()), code);
+            if (letter) out.back() = static_cast<char>(letter);
+            else ++count;
         } else {
             out.append(Replacement(code));
             ++count;

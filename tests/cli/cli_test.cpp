@@ -252,6 +252,27 @@ TEST_F(CliTest, MealMasterRoundTripThroughTheProgram) {
     (void)original;
 }
 
+// The program's own recipe text file goes in with the bytes "Load Recipe From Text File" stores,
+// and a recipe whose extras had to give way is counted.
+TEST_F(CliTest, ImportKeepsTheEditorsBytesAndCountsExtrasThatGaveWay) {
+    std::string description, steps;
+    while (description.size() < 3000) description += "A stew to warm a winter night. ";
+    while (steps.size() < 3000) steps += "Stir now and then. ";
+    const std::string json = "{\"@type\":\"Recipe\",\"name\":\"Stew\",\"recipeCategory\":\"Stews\",\"description\":\"" +
+                             description + "\",\"recipeIngredient\":[\"1 onion\"],\"recipeInstructions\":\"" + steps +
+                             "\"}";
+    const Ran r = Cli({"import", Input("pancakes.txt", "Pancakes\r\n\r\n2 eggs\r\nmilk\r\n\r\nMix."),
+                       Input("stew.json", json)});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("1 recipes with lines before their directions (description, yield, times, ...) "
+                         "shortened or left out to fit 4095 bytes"), std::string::npos) << r.out;
+    const StoreImage image = Reopened();
+    ASSERT_EQ(image.size(), 2u);
+    EXPECT_EQ(image[0].name, "Imported");
+    EXPECT_EQ(image[0].recipes, (std::vector<Recipe>{{"Pancakes", "2 eggs\r\nmilk\r\n", "Mix."}}));
+    EXPECT_EQ(image[1].recipes.at(0).directions.substr(image[1].recipes[0].directions.size() - 18), "Stir now and then.");
+}
+
 }  // namespace
 
 #include <pty.h>

@@ -131,7 +131,7 @@ TEST_F(ImportTest, FoldersAreReadRecursivelyAndUnknownFilesSkipped) {
     EXPECT_EQ(s.files, 3u);
     EXPECT_EQ(s.unreadable, 1u);
     EXPECT_EQ(s.imported, 2u);
-    EXPECT_EQ(Reopened(), (StoreImage{{"Imported", {{"Pancakes", "2 eggs\r\nmilk", "Mix."}}}, {"Pies", {kAppleStored}}}));
+    EXPECT_EQ(Reopened(), (StoreImage{{"Imported", {{"Pancakes", "2 eggs\r\nmilk\r\n", "Mix.\r\n"}}}, {"Pies", {kAppleStored}}}));
 }
 
 TEST_F(ImportTest, CharactersTheCodePageLacksAreCountedPerCategory) {
@@ -142,7 +142,7 @@ TEST_F(ImportTest, CharactersTheCodePageLacksAreCountedPerCategory) {
     const auto s = Import(request);
     ASSERT_EQ(s.categories.size(), 1u);
     EXPECT_EQ(s.categories[0].replaced, 2u);
-    EXPECT_EQ(Reopened(), (StoreImage{{"Breakfast", {{"Pancakes", "1/3 cup milk ", "Mix \x96 well."}}}}));
+    EXPECT_EQ(Reopened(), (StoreImage{{"Breakfast", {{"Pancakes", "1/3 cup milk \r\n", "Mix \x96 well.\r\n"}}}}));
 }
 
 // --- hostile input --------------------------------------------------------------------------------

@@ -18,8 +18,10 @@ struct TextCase {
 };
 
 const TextCase kCases[] = {
-    {"CrLf", "Pancakes\r\n\r\n2 eggs\r\nmilk\r\n\r\nMix.\r\nFry.\r\n", true, "Pancakes", {"2 eggs", "milk"}, "Mix.\nFry.", false},
-    {"Lf", "Pancakes\n\n2 eggs\n\nMix.\n\nServe.\n\n\n", true, "Pancakes", {"2 eggs"}, "Mix.\n\nServe.", false},
+    // As "Load Recipe From Text File" reads them: the ingredients end with a line end (an empty last
+    // line), the directions with what follows them up to a blank line.
+    {"CrLf", "Pancakes\r\n\r\n2 eggs\r\nmilk\r\n\r\nMix.\r\nFry.\r\n", true, "Pancakes", {"2 eggs", "milk", ""}, "Mix.\nFry.\n", false},
+    {"Lf", "Pancakes\n\n2 eggs\n\nMix.\n\nServe.\n\n\n", true, "Pancakes", {"2 eggs", ""}, "Mix.", false},
     {"NoDirections", "Pancakes\n\n2 eggs\n", false, "Pancakes", {"2 eggs"}, "", true},
     {"NoBlankAfterTitle", "Pancakes\n2 eggs\n\nMix.\n", false, "Pancakes", {}, "", true},
 };
