@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 
+#include "store/record_bytes.h"
 #include "store/store_lock.h"
 #include "tests/exchange/import_support.h"
 
@@ -232,10 +233,45 @@ TEST_F(CliTest, CheckReportsEachProblemAndRepairFixesWhatItCan) {
     EXPECT_EQ(repair.code, 0) << repair.out;
     EXPECT_EQ(Cli({"check"}).code, 0);
     // What recovery cannot mend is reported as left.
-    WriteFileBytes(dir_ + "/Soups.rcp", BytesOf("co"));
+    WriteFileBytes(dir_ + "/Soups.idx", BytesOf("short"));
     const Ran broken = Cli({"check", "--repair"});
     EXPECT_EQ(broken.code, 1);
     EXPECT_NE(broken.out.find("not repaired"), std::string::npos) << broken.out;
+}
+
+// A data file cut short: each recipe keeps what is left of its texts, one with nothing left is
+// taken out and its record kept beside the store; the store is sound afterwards.
+TEST_F(CliTest, RepairMendsADataFileCutShort) {
+    WriteStoreFiles(dir_, {{"Soups", {{"Corn soup", "corn", "Boil."}, {"Bean soup", "beans", "Soak."},
+                                      {"Leek soup", "leeks", "Sweat."}}}});
+    const Bytes index = ReadFileBytes(dir_ + "/Soups.idx");
+    // Corn soup's block holds 9 bytes from 0, Bean soup's 10 from 9, Leek soup's 11 from 19.
+    WriteFileBytes(dir_ + "/Soups.rcp", BytesOf("cornBoil.bea"));
+    const DirSnapshot cut = SnapshotDir(dir_);
+    EXPECT_EQ(Cli({"check"}).code, 1);
+    const Ran repair = Cli({"check", "--repair"});
+    EXPECT_EQ(repair.code, 0) << repair.out;
+    EXPECT_NE(repair.out.find("category 1 (Soups), recipe 2 \"Bean soup\": its text ran past the end of Soups.rcp; "
+                              "kept the 3 of 10 bytes that are left (ingredients 3 of 5, directions 0 of 5)"),
+              std::string::npos) << repair.out;
+    EXPECT_NE(repair.out.find("category 1 (Soups), recipe 3 \"Leek soup\": nothing of its text is left in Soups.rcp; "
+                              "taken out, its record kept in Soups.lost"),
+              std::string::npos) << repair.out;
+    EXPECT_NE(repair.out.find("the store is sound"), std::string::npos) << repair.out;
+    const Ran check = Cli({"check"});
+    EXPECT_EQ(check.code, 0) << check.out;
+    EXPECT_EQ(Reopened(), (StoreImage{{"Soups", {{"Corn soup", "corn", "Boil."}, {"Bean soup", "bea", ""}}}}));
+    // The record taken out, as the index held it.
+    const Bytes lost = ReadFileBytes(dir_ + "/Soups.lost");
+    ASSERT_EQ(lost.size(), kRecipeRecBytes);
+    EXPECT_EQ(lost, Bytes(index.begin() + 2 * kRecipeRecBytes, index.begin() + 3 * kRecipeRecBytes));
+    for (const auto& [name, bytes] : SnapshotDir(dir_))
+        EXPECT_TRUE(name == "category.idx" || name == "Soups.idx" || name == "Soups.rcp" || name == "Soups.lost") << name;
+    // A repair cut short after keeping the record and done again keeps it once.
+    for (const auto& [name, bytes] : cut) WriteFileBytes(dir_ + "/" + name, bytes);
+    EXPECT_EQ(Cli({"check", "--repair"}).code, 0);
+    EXPECT_EQ(ReadFileBytes(dir_ + "/Soups.lost").size(), kRecipeRecBytes);
+    EXPECT_EQ(Cli({"check"}).code, 0);
 }
 
 TEST_F(CliTest, MealMasterRoundTripThroughTheProgram) {
