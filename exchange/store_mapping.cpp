@@ -85,51 +85,71 @@ void FitHead(std::vector<HeadLine>& head, std::size_t budget, std::size_t& short
     }
 }
 
+// The head lines, each in the code page with its CR LF (the other categories, then every extra):
+// appended to `out`, or, with `lines`, each one a line of its own there. `replaced` counts what the
+// code page lacks (a line of its own counts its own).
+void AppendHead(std::string& out, const SourceRecipe& s, std::size_t firstExtraCategory, std::size_t& replaced,
+                std::vector<HeadLine>* lines) {
+    auto next = [&](auto&& write) {
+        if (!lines) return write(out, replaced);
+        lines->emplace_back();
+        write(lines->back().text, lines->back().replaced);
+    };
+    if (s.categories.size() > firstExtraCategory)
+        next([&](std::string& to, std::size_t& count) {
+            to += "Categories: ";
+            for (std::size_t i = 0; i < s.categories.size(); ++i) {
+                if (i > 0) to += ", ";
+                AppendLines(to, s.categories[i], count);
+            }
+            to += kLineEnd;
+        });
+    for (const auto& [label, value] : s.extras)
+        next([&](std::string& to, std::size_t& count) {
+            AppendLines(to, label, count);
+            to += ": ";
+            AppendLines(to, value, count);
+            to += kLineEnd;
+        });
+}
+
 // The directions with the lines kept from the head before them, then a blank line. The head gives
 // way to the recipe's own directions: it is shortened or left out where both do not fit together.
 std::string DirectionsText(const SourceRecipe& s, std::size_t firstExtraCategory, std::size_t& replaced,
                            std::size_t& shortened, std::size_t& leftOut) {
-    std::vector<HeadLine> head;
-    if (s.categories.size() > firstExtraCategory) {
-        std::string line = "Categories: ";
-        for (std::size_t i = 0; i < s.categories.size(); ++i) {
-            if (i > 0) line += ", ";
-            line += s.categories[i];
-        }
-        head.emplace_back();
-        AppendLines(head.back().text, line, head.back().replaced);
-        head.back().text += kLineEnd;
-    }
-    for (const auto& [label, value] : s.extras) {
-        head.emplace_back();
-        HeadLine& l = head.back();
-        AppendLines(l.text, label, l.replaced);
-        l.text += ": ";
-        AppendLines(l.text, value, l.replaced);
-        l.text += kLineEnd;
-    }
-    std::string own;
-    own.reserve(s.directions.size() + s.directions.size() / 16);
-    AppendLines(own, s.directions, replaced);
+    // One pass for what fits, as nearly every recipe does.
+    std::string out;
+    out.reserve(s.directions.size() + s.directions.size() / 16 + 64);
+    std::size_t headReplaced = 0;
+    AppendHead(out, s, firstExtraCategory, headReplaced, nullptr);
+    const std::size_t headSize = out.size();
+    const std::size_t separator = headSize > 0 && !s.directions.empty() ? kLineEnd.size() : 0;
+    if (separator) out += kLineEnd;
+    AppendLines(out, s.directions, replaced);
+    const std::size_t ownSize = out.size() - headSize - separator;
     // Directions over the limit on their own are the recipe's problem, not the head's.
-    const std::size_t separator = own.empty() ? 0 : kLineEnd.size();
-    if (!head.empty() && own.size() + separator <= kMaxDirectionsLen) {
+    if (out.size() <= kMaxDirectionsLen || ownSize > kMaxDirectionsLen || headSize == 0) {
+        replaced += headReplaced;
+        return out;
+    }
+    std::string own = out.substr(headSize + separator);
+    std::vector<HeadLine> head;
+    std::size_t unused = 0;
+    AppendHead(out, s, firstExtraCategory, unused, &head);
+    if (own.size() + separator <= kMaxDirectionsLen) {
         FitHead(head, kMaxDirectionsLen - own.size() - separator, shortened, leftOut);
-    } else if (!head.empty() && own.size() <= kMaxDirectionsLen) {
+    } else {
         // Not even the blank line after the head fits.
         leftOut += head.size();
         head.clear();
     }
     if (head.empty()) return own;
-    std::string out;
-    std::size_t size = own.size() + separator;
-    for (const HeadLine& l : head) size += l.text.size();
-    out.reserve(size);
+    out.clear();
     for (const HeadLine& l : head) {
         out += l.text;
         replaced += l.replaced;
     }
-    if (!own.empty()) out += kLineEnd;
+    if (separator) out += kLineEnd;
     out += own;
     return out;
 }

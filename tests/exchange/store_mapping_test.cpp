@@ -100,6 +100,24 @@ TEST(StoreMappingTest, ExtrasGiveWayToDirectionsThatFit) {
     }
 }
 
+// Characters replaced in a line left out are not counted; those of the lines kept are.
+TEST(StoreMappingTest, OnlyTheReplacementsOfWhatIsKeptCount) {
+    const std::string own = Words(4095 - 2 - 50);
+    const auto m = MapRecipe(Recipe(own, {{"Yield", "\xE2\x85\x93 loaf"}, {"Description", "\xE2\x86\x92 " + Words(3000)}}),
+                             std::nullopt);
+    ASSERT_EQ(m.problem, "");
+    EXPECT_EQ(m.directions, "Yield: 1/3 loaf\r\n\r\n" + own);
+    EXPECT_EQ(m.replaced, 1u);
+    EXPECT_EQ(m.extrasLeftOut, 1u);
+    // Only a head, no directions of its own: the head takes the whole field.
+    SourceRecipe headOnly = Recipe("", {{"Description", Words(5000)}});
+    const auto h = MapRecipe(headOnly, std::nullopt);
+    EXPECT_LE(h.directions.size(), kMaxDirectionsLen);
+    EXPECT_GE(h.directions.size(), kMaxDirectionsLen - 16);
+    EXPECT_EQ(h.directions.substr(h.directions.size() - 5), "...\r\n");
+    EXPECT_EQ(h.extrasShortened, 1u);
+}
+
 TEST(StoreMappingTest, DirectionsOverTheLimitOnTheirOwnAreStillRejected) {
     const auto m = MapRecipe(Recipe(Words(4096), {{"Yield", "4"}}), std::nullopt);
     EXPECT_EQ(m.problem, "directions over 4095 bytes");
