@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <unordered_set>
+#include <vector>
 
 #include "store/list_order.h"
 #include "store/record_bytes.h"
@@ -51,6 +51,46 @@ Key KeyOf(std::string_view title, std::string_view ingredients, std::string_view
     return k;
 }
 
+// The keys of a category's recipes, in one table probed in place: one insert per imported recipe
+// costs no allocation of its own (a node set took one each, on the thread that adds the recipes).
+class KeySet {
+public:
+    // False when the key was there already.
+    bool Insert(const Key& k) {
+        if ((used_ + 1) * 2 > slots_.size()) Grow();
+        if (Place(slots_, k)) {
+            ++used_;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    struct Slot {
+        Key key{0, 0};
+        bool full = false;
+    };
+    static bool Place(std::vector<Slot>& slots, const Key& k) {
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t at = KeyHash{}(k) & mask;; at = (at + 1) & mask) {
+            Slot& s = slots[at];
+            if (!s.full) {
+                s = {k, true};
+                return true;
+            }
+            if (s.key == k) return false;
+        }
+    }
+    void Grow() {
+        std::vector<Slot> bigger(std::max<std::size_t>(64, slots_.size() * 2));
+        for (const Slot& s : slots_)
+            if (s.full) Place(bigger, s.key);
+        slots_.swap(bigger);
+    }
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+};
+
 }  // namespace
 
 RecipeKey KeyOfRecipe(const MappedRecipe& m) { return KeyOf(m.title, m.ingredients, m.directions); }
@@ -64,7 +104,7 @@ struct StoreImport::Pending {
     bool indexStaged = false;  // a new category's index file holds its records, not yet synced
     std::vector<RecipeRec> existing;
     std::vector<RecipeRec> added;
-    std::unordered_set<Key, KeyHash> seen;
+    KeySet seen;
     std::uint64_t nextOffset = 0;
     std::string buffer;
 };
@@ -122,7 +162,7 @@ bool StoreImport::Load(Pending& p) {
             const std::string_view ing = piece(r.TextOffset, r.IngredientsLen, kMaxIngredientsLen);
             const std::string_view dir =
                 piece(std::uint64_t{r.TextOffset} + r.IngredientsLen, r.DirectionsLen, kMaxDirectionsLen);
-            p.seen.insert(KeyOf(FieldText(r.Title), ing, dir));
+            p.seen.Insert(KeyOf(FieldText(r.Title), ing, dir));
         }
     }
     data->Close();
@@ -203,7 +243,7 @@ AddResult StoreImport::Add(const MappedRecipe& m, const RecipeKey& key, std::str
     if (p->nextOffset + block > UINT32_MAX) return reject("the data file of category " + m.category + " is full");
 
     // A recipe met earlier in this run counts as much as one stored before it.
-    if (!keepDuplicates_ && !p->seen.insert(key).second) {
+    if (!keepDuplicates_ && !p->seen.Insert(key)) {
         ++tally.duplicates;
         return AddResult::Duplicate;
     }
