@@ -24,30 +24,32 @@ struct KeyHash {
     std::size_t operator()(const Key& k) const { return static_cast<std::size_t>(k.a ^ (k.b * 0x9E3779B97F4A7C15ull)); }
 };
 
-// A 64-bit hash of bytes, eight at a time.
-std::uint64_t HashBytes(std::string_view s, std::uint64_t seed, std::uint64_t multiplier) {
-    std::uint64_t h = seed ^ (s.size() * multiplier);
+// Two independent 64-bit hashes of bytes, eight at a time, in one pass over them.
+void HashBytes(std::string_view s, std::uint64_t& a, std::uint64_t& b) {
+    constexpr std::uint64_t ma = 0x9E3779B97F4A7C15ull, mb = 0xD6E8FEB86659FD93ull;
+    std::uint64_t ha = a ^ (s.size() * ma), hb = (b ^ 0xA4093822299F31D0ull) ^ (s.size() * mb);
     std::size_t i = 0;
     for (; i + 8 <= s.size(); i += 8) {
         std::uint64_t word;
         std::memcpy(&word, s.data() + i, 8);
-        h = (h ^ word) * multiplier;
-        h ^= h >> 29;
+        ha = (ha ^ word) * ma;
+        ha ^= ha >> 29;
+        hb = (hb ^ word) * mb;
+        hb ^= hb >> 29;
     }
     std::uint64_t tail = 0;
     std::memcpy(&tail, s.data() + i, s.size() - i);
-    h = (h ^ tail ^ (s.size() - i)) * multiplier;
-    return h ^ (h >> 32);
+    ha = (ha ^ tail ^ (s.size() - i)) * ma;
+    hb = (hb ^ tail ^ (s.size() - i)) * mb;
+    a = ha ^ (ha >> 32);
+    b = hb ^ (hb >> 32);
 }
 
 // Two independent 64-bit hashes of a whole recipe: 128 bits, so two different recipes are not
 // taken for one. Each text is hashed with its length, so a text moving into the next field counts.
 Key KeyOf(std::string_view title, std::string_view ingredients, std::string_view directions) {
     Key k{0x243F6A8885A308D3ull, 0x13198A2E03707344ull};
-    for (std::string_view s : {title, ingredients, directions}) {
-        k.a = HashBytes(s, k.a, 0x9E3779B97F4A7C15ull);
-        k.b = HashBytes(s, k.b ^ 0xA4093822299F31D0ull, 0xD6E8FEB86659FD93ull);
-    }
+    for (std::string_view s : {title, ingredients, directions}) HashBytes(s, k.a, k.b);
     return k;
 }
 

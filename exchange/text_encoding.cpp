@@ -251,6 +251,18 @@ std::string_view Replacement(char32_t c) {
     return "?";
 }
 
+// Where the run of ASCII bytes starting at `at` ends, eight bytes at a time.
+std::size_t AsciiRunEnd(std::string_view bytes, std::size_t at) {
+    while (at + 8 <= bytes.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + at, 8);
+        if (word & 0x8080808080808080ull) break;
+        at += 8;
+    }
+    while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80) ++at;
+    return at;
+}
+
 // The letter of the code page that `base` with the combining mark makes (text written in
 // decomposed form: "e" then U+0301), or 0 when the code page has none.
 unsigned char Composed(unsigned char base, char32_t mark) {
@@ -370,7 +382,9 @@ std::string DecodeText(std::string_view bytes, Encoding from) {
         if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
         for (std::size_t i = 0; i < bytes.size();) {
             if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-                out.push_back(bytes[i++]);
+                const std::size_t end = AsciiRunEnd(bytes, i);
+                out.append(bytes.substr(i, end - i));
+                i = end;
                 continue;
             }
             char32_t code = 0;
@@ -387,10 +401,11 @@ std::string DecodeText(std::string_view bytes, Encoding from) {
         return out;
     }
     const char32_t* high = HighTable(from);
-    for (char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80) out.push_back(ch);
-        else AppendUtf8(out, high[b - 0x80]);
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t end = AsciiRunEnd(bytes, i);
+        out.append(bytes.substr(i, end - i));
+        if (end < bytes.size()) AppendUtf8(out, high[static_cast<unsigned char>(bytes[end]) - 0x80]);
+        i = end + 1;
     }
     return out;
 }
@@ -408,8 +423,7 @@ void AppendAsWindows1252(std::string& out, std::string_view utf8, std::size_t* r
     for (std::size_t i = 0; i < utf8.size();) {
         if (static_cast<unsigned char>(utf8[i]) < 0x80) {
             // A run of ASCII goes across as it is.
-            std::size_t end = i + 1;
-            while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80) ++end;
+            const std::size_t end = AsciiRunEnd(utf8, i);
             out.append(utf8.substr(i, end - i));
             i = end;
             continue;
