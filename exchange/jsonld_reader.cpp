@@ -564,8 +564,13 @@ std::vector<std::string_view> JsonLdBlocks(std::string_view page) {
                 jsonLd = IsJsonLdType(a.value);
                 break;
             }
-        if (!jsonLd) continue;
         const std::size_t close = FindNoCase(page, "</script", at);
+        if (!jsonLd) {
+            // A script's text is no markup: a tag written inside it (by JavaScript) is not one.
+            if (close == std::string_view::npos) break;
+            at = close;
+            continue;
+        }
         blocks.push_back(Unwrapped(page.substr(at, close == std::string_view::npos ? std::string_view::npos : close - at)));
         if (close == std::string_view::npos) break;
         at = close;

@@ -312,6 +312,9 @@ TEST(JsonLdTest, ScriptTagsAndWrappersOfRealPages) {
         {"byte-order mark and CR LF", "\xEF\xBB\xBF<!DOCTYPE html>\r\n<html>\r\n<script type=\"application/ld+json\">\r\n" + recipe + "\r\n</script>\r\n</html>\r\n", {"A"}},
         {"the ld+json type named by another attribute only", page("<script type=\"text/javascript\" data-type=\"application/ld+json\">", "var a = {\"@type\":\"Recipe\"};"), {""}},
         {"another script type", page("<script type=\"application/json\">", recipe), {""}},
+        {"a tag written by JavaScript", page("<script>", "document.write('<script type=\"application/ld+json\">" + recipe + "');"), {""}},
+        {"a recipe block after other scripts", "<html><script src=a.js></script><script>var x = 1 < 2;</script>"
+             "<script type=\"application/ld+json\">" + recipe + "</script></html>", {"A"}},
     };
     for (const ShapeCase& c : cases) {
         const auto recipes = ReadJsonLd(c.json, MarkingDecoder());
