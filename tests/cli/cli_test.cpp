@@ -147,6 +147,17 @@ TEST_F(CliTest, UsageErrorsExitTwo) {
         EXPECT_EQ(Cli(args).code, 2) << (args.empty() ? "(none)" : args[0]);
 }
 
+// An option given last without its value is refused by name, and nothing is imported.
+TEST_F(CliTest, AnOptionWithoutItsValueIsRefused) {
+    const std::string file = Input("a.mmf", MmFile({kApple}));
+    for (const char* option : {"--category", "--encoding", "--rejects"}) {
+        const Ran r = Cli({"import", file, option});
+        EXPECT_EQ(r.code, 2) << option;
+        EXPECT_EQ(r.err, "zestory-cli: " + std::string(option) + " needs a value\n") << option;
+    }
+    EXPECT_EQ(Reopened(), StoreImage{});
+}
+
 TEST_F(CliTest, HelpForTheProgramAndEachCommandAndVersion) {
     const Ran help = Cli({"--help"});
     EXPECT_EQ(help.code, 0);
