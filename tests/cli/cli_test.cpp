@@ -156,6 +156,13 @@ TEST_F(CliTest, AnOptionWithoutItsValueIsRefused) {
         EXPECT_EQ(r.err, "zestory-cli: " + std::string(option) + " needs a value\n") << option;
     }
     EXPECT_EQ(Reopened(), StoreImage{});
+    const std::string out = input_ + "/out.mmf";
+    for (const char* option : {"--format", "--category"}) {
+        const Ran r = Cli({"export", out, option});
+        EXPECT_EQ(r.code, 2) << option;
+        EXPECT_EQ(r.err, "zestory-cli: " + std::string(option) + " needs a value\n") << option;
+        EXPECT_FALSE(std::filesystem::exists(out)) << option;
+    }
 }
 
 TEST_F(CliTest, HelpForTheProgramAndEachCommandAndVersion) {
