@@ -45,6 +45,35 @@ TEST_P(RecipeTextTest, TitleBlankIngredientsBlankDirections) {
 INSTANTIATE_TEST_SUITE_P(Files, RecipeTextTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A file the editor would not fill whole is rejected with the reason, never stored cut.
+TEST(RecipeText, WhatTheEditorWouldNotTakeWholeIsTheRecipesProblem) {
+    std::string longIngredients, longDirections;
+    while (longIngredients.size() <= 2047) longIngredients += "1 cup of flour\r\n";
+    while (longDirections.size() <= 4095) longDirections += "Stir and stir again.\r\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"Pancakes\r\n2 eggs\r\nMix.", "no title followed by a blank line in the first 256 bytes"},
+        {"\r\n\r\n2 eggs\r\n\r\nMix.", "no title followed by a blank line in the first 256 bytes"},
+        {"Pancakes\r\n\r\n2 eggs\r\nMix.", "no ingredients followed by a blank line"},
+        {"Pancakes\r\n\r\n" + longIngredients + "\r\nMix.", "ingredients over 2047 bytes"},
+        {"Pancakes\r\n\r\n2 eggs\r\n\r\n" + longDirections, "directions over 4095 bytes"},
+        {"Pancakes\r\n\r\n2 eggs\r\n\r\n\r\n\r\nMix.", "no directions after the ingredients' blank line"},
+    };
+    for (const auto& [file, problem] : cases) {
+        const auto recipes = exchange::ReadRecipeText(file, kAsIs);
+        ASSERT_EQ(recipes.size(), 1u);
+        EXPECT_EQ(recipes[0].problem, problem) << file.substr(0, 40);
+        EXPECT_EQ(recipes[0].verbatim, file);
+    }
+    // At the limits exactly, the blocks are taken whole.
+    std::string ingredients;
+    while (ingredients.size() + 17 <= 2047) ingredients += "1 cup of flour\r\n";
+    ingredients += std::string(2047 - ingredients.size() - 2, 'x') + "\r\n";
+    const auto fits = exchange::ReadRecipeText("T\r\n\r\n" + ingredients + "\r\n" + std::string(4095, 'd'), kAsIs);
+    ASSERT_EQ(fits.size(), 1u);
+    EXPECT_EQ(fits[0].problem, "");
+    EXPECT_EQ(fits[0].directions, std::string(4095, 'd'));
+}
+
 TEST(RecipeText, BinaryIsNoRecipeText) {
     EXPECT_FALSE(exchange::LooksLikeRecipeText(std::string("a\n\nb\0\n\nc\n", 10)));
 }
