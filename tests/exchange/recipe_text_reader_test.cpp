@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include "exchange/recipe_text_blocks.h"
 #include "exchange/recipe_text_reader.h"
 
 namespace {
@@ -72,6 +73,30 @@ TEST(RecipeText, WhatTheEditorWouldNotTakeWholeIsTheRecipesProblem) {
     ASSERT_EQ(fits.size(), 1u);
     EXPECT_EQ(fits[0].problem, "");
     EXPECT_EQ(fits[0].directions, std::string(4095, 'd'));
+}
+
+// UTF-8 as the program's text: a character cut in two by the end of a read is dropped, a whole
+// one kept, a broken one (not at a cut) replaced; decomposed accents composed; LF as CR LF.
+TEST(RecipeText, Utf8AsTheProgramsText) {
+    struct Case {
+        std::string utf8;
+        bool cut;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"Cr\xC3\xA8me\xC3", true, "Cr\xE8me"},
+        {"Cr\xC3\xA8me\xE2\x82", true, "Cr\xE8me"},
+        {"Cr\xC3\xA8me\xF0\x9F\x8D", true, "Cr\xE8me"},
+        {"\xE2\x82\xAC", true, "\x80"},
+        {"Cr\xC3\xA8me\xC3", false, "Cr\xE8me?"},
+        {"Cafe\xCC\x81\nNin\xCC\x83o\nA\xCC\x8A S\xCC\x8C Y\xCC\x88 c\xCC\xA7", false,
+         "Caf\xE9\r\nNi\xF1o\r\n\xC5 \x8A \x9F \xE7"},
+        {"x\xCC\x81", false, "x"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(exchange::Utf8RecipeTextAsProgramText(c.utf8, c.cut), c.text) << c.utf8;
+    std::size_t replaced = 0;
+    exchange::Utf8RecipeTextAsProgramText("\xE2\x85\x93 x\xCC\x81 e\xCC\x81", false, &replaced);
+    EXPECT_EQ(replaced, 2u);
 }
 
 TEST(RecipeText, BinaryIsNoRecipeText) {
