@@ -227,9 +227,10 @@ std::string Duration(std::string_view text) {
     return out.empty() ? "0 minutes" : out;
 }
 
+// Every paragraph is made saying whether it is a heading.
 struct Paragraph {
     std::string text;
-    bool heading = false;
+    bool heading;
 };
 
 void Instructions(const Json& json, std::uint32_t n, std::vector<Paragraph>& out) {
