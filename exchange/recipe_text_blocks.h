@@ -35,6 +35,6 @@ std::string WithCrLf(std::string_view text);
 // the import stores it (a decomposed accent composed, what the code page lacks replaced), LF as
 // CR LF. `cut`: the bytes end where reading stopped, so a character cut in two there is dropped.
 // `replaced` counts the characters the code page could not hold.
-std::string Utf8RecipeTextAsProgramText(std::string_view utf8, bool cut = false, std::size_t* replaced = nullptr);
+std::string Utf8RecipeTextAsProgramText(std::string_view utf8, bool cut, std::size_t* replaced = nullptr);
 
 }  // namespace exchange

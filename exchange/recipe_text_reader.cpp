@@ -42,28 +42,14 @@ std::vector<SourceRecipe> ReadRecipeText(std::string_view bytes, const TextDecod
     r.verbatim = std::string(bytes);
     // Split as "Load Recipe From Text File" splits it, so that both store the same bytes.
     const RecipeTextBlocks blocks = SplitRecipeText(Utf8RecipeTextAsProgramText(decode(bytes), false, &r.replaced));
-    if (!blocks.Title || blocks.Title->empty()) {
-        r.problem = "no title followed by a blank line in the first 256 bytes";
-        return {r};
-    }
-    r.title = Windows1252ToUtf8(*blocks.Title);
-    if (!blocks.Ingredients || blocks.Ingredients->empty()) {
-        r.problem = "no ingredients followed by a blank line";
-        return {r};
-    }
+    if (blocks.Title) r.title = Windows1252ToUtf8(*blocks.Title);
     // Nothing is cut on the way in: a block longer than its field is the recipe's problem.
-    if (blocks.IngredientsLeftOut > 0) {
-        r.problem = "ingredients over 2047 bytes";
-        return {r};
-    }
-    if (blocks.DirectionsLeftOut > 0) {
-        r.problem = "directions over 4095 bytes";
-        return {r};
-    }
-    if (blocks.Directions.empty()) {
-        r.problem = "no directions after the ingredients' blank line";
-        return {r};
-    }
+    if (!blocks.Title || blocks.Title->empty()) r.problem = "no title followed by a blank line in the first 256 bytes";
+    else if (!blocks.Ingredients || blocks.Ingredients->empty()) r.problem = "no ingredients followed by a blank line";
+    else if (blocks.IngredientsLeftOut > 0) r.problem = "ingredients over 2047 bytes";
+    else if (blocks.DirectionsLeftOut > 0) r.problem = "directions over 4095 bytes";
+    else if (blocks.Directions.empty()) r.problem = "no directions after the ingredients' blank line";
+    if (!r.problem.empty()) return {r};
     // The mapping puts CR LF between the lines: the ingredients' own last CR LF is an empty last
     // line. A lone CR is a line break too, as the editor's fields show and store it.
     auto lines = [](std::string_view text, auto&& line) {
