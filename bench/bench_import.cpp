@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 // 7. Importing 100,000 generated Meal-Master recipes (about 150 MB, one and two columns) into an empty
 // store with zestory-cli's import, against reading the file and durably writing as many bytes as the
-// import stored. 8. Exporting that store as Meal-Master, against a durable write of the export's
+// import stored; 8o the same with the zestory-cli program run as a user runs it, against `cp` of the
+// file and `sync` of the copy, both timed from outside as whole processes. 8. Exporting that store as Meal-Master, against a durable write of the export's
 // bytes. 9. The heap the import holds at its peak, against the size of its input.
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -17,6 +21,8 @@
 #include "exchange/import_files.h"
 #include "exchange/store_export.h"
 #include "store/store.h"
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -141,6 +147,24 @@ exchange::ImportSummary ImportInto(const std::string& dir, const std::string& in
     return s;
 }
 
+// Runs a program to its end with its output thrown away; false unless it exits with 0.
+bool RunProgram(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return false;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 }  // namespace
 
 void MeasureImport(const BenchContext& context, BenchTable& table) {
@@ -167,6 +191,28 @@ void MeasureImport(const BenchContext& context, BenchTable& table) {
                   [&] { referenceDir = context.FreshScratch("import-reference"); }},
                  context.Runs);
     table.Add(row);
+
+    // The same from outside: the program as a user starts it, against cp and sync of the copy.
+    std::string cliDir;
+    TableRow outside = MakeRow("8o", "zestory-cli import of the same file into an empty store (the process, from outside)",
+                               "cp of the file + sync of the copy (the processes)", 2.0);
+    MeasureRatio(outside,
+                 {[&] {
+                      if (!RunProgram({ZESTORY_CLI_BINARY, "-C", cliDir, "import", input}))
+                          BenchFail("zestory-cli import failed");
+                  },
+                  [&] {
+                      if (!RunProgram({"cp", input, referenceDir + "/copy.mmf"}) ||
+                          !RunProgram({"sync", referenceDir + "/copy.mmf"}))
+                          BenchFail("cp or sync failed");
+                  },
+                  [&] {
+                      cliDir = context.FreshScratch("import-cli");
+                      fs::create_directories(cliDir + "/recipes");
+                  },
+                  [&] { referenceDir = context.FreshScratch("import-reference"); }},
+                 context.Runs);
+    table.Add(outside);
 
     // The export of the store the import made.
     const std::string probe = context.FreshScratch("export-probe") + "/all.mmf";

@@ -29,14 +29,17 @@ const char* const kImportHelp =
     "                    no C1 controls; otherwise the code page in which its letters read best\n"
     "  --rejects FILE    write every recipe that is not imported to FILE, as it was in its file,\n"
     "                    after a line with the reason (else the reasons go to standard error)\n"
-    "  --keep-duplicates import recipes the category already has (same title, ingredients and\n"
-    "                    directions); by default they are skipped and counted\n"
+    "  --keep-duplicates import recipes the category already has or that came earlier in this\n"
+    "                    import (same title, ingredients and directions); by default they are\n"
+    "                    skipped and counted\n"
     "  --dry-run         do everything but write\n"
     "\n"
     "Texts are stored in Windows-1252. Characters it cannot hold are replaced (\"1/3\" for a third,\n"
     "\"-\" for other dashes, nothing for emoji, \"?\" for other scripts) and counted. A recipe over\n"
     "a limit (title 119 characters, ingredients 2047 bytes, directions 4095 bytes, 65,535 recipes\n"
-    "in a category) is rejected, never cut. Each category is written all or nothing.\n"
+    "in a category) is rejected, never cut. Lines put before the directions (description, yield,\n"
+    "times, other categories) give way to the directions: shortened or left out, and counted.\n"
+    "Each category is written all or nothing.\n"
     "\n"
     "Exit status: 0 all came in, 1 some recipes were rejected or files were unreadable, 2 an error\n"
     "stopped the import (the categories not yet complete are as they were).\n";
@@ -226,6 +229,10 @@ int ImportCommand(const std::string& dataDir, const Args& args) {
                 "unreadable\n",
                 summary.imported, summary.duplicates, summary.rejected, summary.replaced, summary.unreadable,
                 summary.files);
+    if (summary.shortened)
+        std::printf("%zu recipes with lines before their directions (description, yield, times, ...) shortened or "
+                    "left out to fit 4095 bytes\n",
+                    summary.shortened);
     if (summary.stopped) {
         Complain("import stopped: " + Shown(summary.error) + "; the categories not complete are as they were");
         return kExitError;

@@ -33,7 +33,10 @@ const char* const kCheckHelp =
     "with file sizes, texts past the end of a data file, missing files, names that break the\n"
     "rules, files left by an interrupted write. Writes nothing. Exit status 0 only for a sound store.\n"
     "  --repair  finish or undo interrupted writes and correct the counts with the store's own\n"
-    "            recovery, then report what could not be repaired\n";
+    "            recovery; a recipe whose text runs past the end of a data file cut short keeps\n"
+    "            what is left of it, or, with nothing left, is taken out of the index and its\n"
+    "            record kept in INDEX-STEM.lost beside the category's files; then report what was\n"
+    "            done to which recipe and what could not be repaired\n";
 
 namespace {
 

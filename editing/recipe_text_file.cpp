@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr std::string_view kBlankLine = "\r\n\r\n";
-constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Characters no text in Windows-1252 turns into when read as UTF-8 by mistake is the better sign
@@ -32,36 +30,6 @@ bool LooksLikeText(const QString& text) {
         if (code > 0xFFFF) ++i;
     }
     return multiByte;
-}
-
-// LF alone becomes CR LF; CR LF and a lone CR stay as they are.
-std::string WithCrLf(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + s.size() / 16);
-    for (char c : s) {
-        if (c == '\n' && (out.empty() || out.back() != '\r')) out.push_back('\r');
-        out.push_back(c);
-    }
-    return out;
-}
-
-// The text of a block starting at `at`: up to a NUL, as a C string read there would end.
-std::string_view BlockText(std::string_view text, std::size_t at, std::size_t size) {
-    if (at >= text.size()) return {};
-    std::string_view bytes = text.substr(at, size);
-    return bytes.substr(0, bytes.find('\0'));
-}
-
-// The longest start of `text` that fits `limit` and ends at a line end; without any line end within
-// the limit, the first `limit` characters. Sets `leftOut` to what remains.
-std::string FitWholeLines(std::string_view text, std::size_t limit, std::size_t& leftOut) {
-    leftOut = 0;
-    if (text.size() <= limit) return std::string(text);
-    std::size_t keep = limit;
-    const std::size_t lineEnd = text.substr(0, limit).rfind(kLineEnd);
-    if (lineEnd != std::string_view::npos) keep = lineEnd + kLineEnd.size();
-    leftOut = text.size() - keep;
-    return std::string(text.substr(0, keep));
 }
 
 // Reads up to `limit` bytes of an open descriptor; false on a read error.
@@ -89,48 +57,10 @@ TextFileEncoding DetectEncoding(std::string_view raw, bool cut) {
 }
 
 std::string ToProgramText(std::string_view raw, bool cut) {
-    if (DetectEncoding(raw, cut) == TextFileEncoding::Windows1252) return WithCrLf(raw);
+    if (DetectEncoding(raw, cut) == TextFileEncoding::Windows1252) return exchange::WithCrLf(raw);
     if (raw.substr(0, kByteOrderMark.size()) == kByteOrderMark) raw.remove_prefix(kByteOrderMark.size());
     // A file that announced UTF-8 with a byte-order mark may still hold a stray byte: it becomes '?'.
-    const std::optional<QString> strict = ansi::DecodeUtf8(raw, cut);
-    return WithCrLf(ansi::FromQStringComposed(strict ? *strict : ansi::DecodeUtf8Lenient(raw)));
-}
-
-RecipeTextBlocks SplitRecipeText(std::string_view text) {
-    RecipeTextBlocks blocks;
-    // Where the next block starts: behind a block's blank line, or behind all the bytes it read.
-    std::size_t next = 0;
-
-    const std::string_view title = BlockText(text, next, kTitleBlockBytes);
-    std::size_t blank = title.find(kBlankLine);
-    if (blank != std::string_view::npos) {
-        blocks.Title = std::string(title.substr(0, blank));
-        next = blank + kBlankLine.size();
-    } else {
-        next += std::min(kTitleBlockBytes, text.size());
-    }
-
-    // The ingredients run to their blank line wherever it is, so that ingredients longer than their
-    // field do not run over into the directions; the field takes their whole lines that fit.
-    const std::string_view ingredients = BlockText(text, next, std::string_view::npos);
-    blank = ingredients.find(kBlankLine);
-    if (blank != std::string_view::npos) {
-        // The ingredients keep the line end of their last line.
-        const std::size_t length = blank + kLineEnd.size();
-        blocks.Ingredients = FitWholeLines(ingredients.substr(0, length), kMaxIngredientsLen, blocks.IngredientsLeftOut);
-        next += length + kLineEnd.size();
-    } else {
-        next += std::min(kIngredientsBufferSize, text.size() > next ? text.size() - next : 0);
-    }
-
-    std::string_view directions = BlockText(text, next, std::string_view::npos);
-    blank = directions.find(kBlankLine);
-    if (blank != std::string_view::npos) {
-        if (blank > 0 && directions[blank - 1] == '\r') --blank;
-        directions = directions.substr(0, blank);
-    }
-    blocks.Directions = FitWholeLines(directions, kMaxDirectionsLen, blocks.DirectionsLeftOut);
-    return blocks;
+    return exchange::Utf8RecipeTextAsProgramText(raw, cut);
 }
 
 RecipeTextFile ReadRecipeTextFile(const std::string& hostPath) {

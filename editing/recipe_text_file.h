@@ -11,23 +11,16 @@
 #include <string>
 #include <string_view>
 
+#include "exchange/recipe_text_blocks.h"
 #include "store/limits.h"
 
-// How much of the program's text the title block looks at.
-inline constexpr std::size_t kTitleBlockBytes = 256;
+// The splitting is the import's too, so that both store the same bytes.
+using exchange::kTitleBlockBytes;
+using exchange::RecipeTextBlocks;
+using exchange::SplitRecipeText;
+
 // The bytes of a text file that are read at most; a recipe's three fields hold a few kilobytes.
 inline constexpr std::size_t kTextFileReadLimit = 1024 * 1024;
-
-// What the file gives each field. A title or ingredients block without its blank line leaves its
-// field as it was (no value); the directions always take what was read.
-struct RecipeTextBlocks {
-    std::optional<std::string> Title;
-    std::optional<std::string> Ingredients;
-    std::string Directions;
-    // Characters of a block that its field could not hold and that were left out.
-    std::size_t IngredientsLeftOut = 0;
-    std::size_t DirectionsLeftOut = 0;
-};
 
 enum class TextFileEncoding { Windows1252, Utf8 };
 
@@ -37,11 +30,8 @@ enum class TextFileEncoding { Windows1252, Utf8 };
 // where reading stopped, so a character cut in two there does not decide.
 TextFileEncoding DetectEncoding(std::string_view raw, bool cut = false);
 
-// The file's bytes as the program's text.
+// The file's bytes as the program's text; UTF-8 characters as the import stores them.
 std::string ToProgramText(std::string_view raw, bool cut = false);
-
-// Splits the program's text into the three blocks.
-RecipeTextBlocks SplitRecipeText(std::string_view text);
 
 enum class TextFileProblem {
     None,

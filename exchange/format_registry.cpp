@@ -19,7 +19,7 @@ const std::vector<InputFormat>& InputFormats() {
         {"MasterCook .mxp", LooksLikeMasterCookText, ReadMasterCookText, false},
         {"schema.org JSON-LD", LooksLikeJsonLd, ReadJsonLd, false},
         {"Meal-Master", LooksLikeMealMaster, ReadMealMaster, true},
-        {"recipe text", LooksLikeRecipeText, ReadRecipeText, false},
+        {"recipe text", LooksLikeRecipeText, ReadRecipeText, false, true},
     };
     return formats;
 }

@@ -17,6 +17,9 @@ struct InputFormat {
     std::vector<SourceRecipe> (*read)(std::string_view bytes, const TextDecoder& decode);
     // Meal-Master files may be read piece by piece, cut at a recipe's head line.
     bool pieceByPiece;
+    // The program's own text file: "auto" reads it as "Load Recipe From Text File" does, UTF-8 by
+    // the strict rule and otherwise the store's own Windows-1252, never a DOS code page.
+    bool storeCodePage = false;
 };
 
 const std::vector<InputFormat>& InputFormats();

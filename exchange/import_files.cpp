@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <deque>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <thread>
 #include <cstring>
 #include <fcntl.h>
@@ -143,6 +145,58 @@ ReadPiece MapPiece(std::vector<SourceRecipe> recipes, const std::optional<std::s
 // Pieces of a file being read at the same time, at most.
 constexpr std::size_t kReadingPieces = 12;
 
+// The threads that read and map a file's pieces, made once for the file: a thread made per piece
+// cost its start and, above all, a fresh heap arena whose pages the system had to give it again.
+class PieceReaders {
+public:
+    explicit PieceReaders(std::size_t threads) {
+        for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
+    }
+    ~PieceReaders() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+    PieceReaders(const PieceReaders&) = delete;
+    PieceReaders& operator=(const PieceReaders&) = delete;
+
+    template <typename Job>
+    std::future<ReadPiece> Submit(Job&& job) {
+        std::packaged_task<ReadPiece()> task(std::forward<Job>(job));
+        std::future<ReadPiece> result = task.get_future();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            jobs_.push_back(std::move(task));
+        }
+        wake_.notify_one();
+        return result;
+    }
+
+private:
+    void Work() {
+        for (;;) {
+            std::packaged_task<ReadPiece()> task;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [this] { return done_ || !jobs_.empty(); });
+                if (jobs_.empty()) return;
+                task = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            task();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::packaged_task<ReadPiece()>> jobs_;
+    bool done_ = false;
+    std::vector<std::thread> threads_;
+};
+
 class Run {
 public:
     Run(const ImportRequest& request, const ImportObserver& observer)
@@ -176,6 +230,7 @@ public:
             summary_.duplicates += t.duplicates;
             summary_.rejected += t.rejected;
             summary_.replaced += t.replaced;
+            summary_.shortened += t.shortened;
         }
         return summary_;
     }
@@ -240,6 +295,7 @@ private:
         auto decideEncoding = [&](std::string_view sample) {
             if (!settled) {
                 encoding = declared ? Encoding::Windows1252 : DetectEncoding(sample);
+                if (format->storeCodePage && encoding != Encoding::Utf8) encoding = Encoding::Windows1252;
                 settled = declared || HasHighByte(sample);
             }
             report.encoding = encoding;
@@ -263,6 +319,8 @@ private:
             // store here, in the file's order.
             std::deque<std::future<ReadPiece>> reading;
             const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kReadingPieces);
+            // Made after `reading`, so gone (every job run) before it is.
+            PieceReaders readers(workers);
             // A piece whose recipes are in is freed by the task that reads a later one: freeing its
             // many strings here would hold up the store's side.
             ReadPiece spent;
@@ -295,12 +353,11 @@ private:
                 if (first || !settled) decideEncoding(bytes);
                 first = false;
                 done_ += cut;
-                reading.push_back(std::async(std::launch::async,
-                                             [piece = std::move(bytes), decode, declared, category = request_.category,
-                                              old = std::move(spent)]() mutable {
-                                                 { ReadPiece gone = std::move(old); }
-                                                 return MapPiece(ReadMealMasterPart(piece, decode, declared), category);
-                                             }));
+                reading.push_back(readers.Submit([piece = std::move(bytes), decode, declared, category = request_.category,
+                                                  old = std::move(spent)]() mutable {
+                    { ReadPiece gone = std::move(old); }
+                    return MapPiece(ReadMealMasterPart(piece, decode, declared), category);
+                }));
                 spent = {};
                 bytes = std::move(rest);
                 scanned = 0;

@@ -45,6 +45,7 @@ struct ImportSummary {
     std::vector<CategoryTally> categories;
     std::size_t files = 0, unreadable = 0;
     std::size_t imported = 0, duplicates = 0, rejected = 0, replaced = 0;
+    std::size_t shortened = 0;  // see CategoryTally::shortened
     bool stopped = false;  // an error stopped it; `error` says which
     std::string error;
 };

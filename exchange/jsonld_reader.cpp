@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -128,9 +129,25 @@ bool IsRecipe(const Json& json, std::uint32_t n) {
 
 bool TypeIsSection(std::string_view type) { return type == "HowToSection" || type == "ItemList"; }
 
-// The readable text of a value: a string itself, an object's name (or text, value), the items of an
-// array joined; nesting is bounded by the parser.
-std::string TextOf(const Json& json, std::uint32_t n, std::string_view separator = ", ") {
+// The objects of a value that other objects name by "@id" (as a @graph's nodes do: a recipe's
+// author as {"@id": ".../person/1"}), by that id; an object that is only a reference is not one.
+using References = std::unordered_map<std::string_view, std::uint32_t>;
+
+void CollectReferences(const Json& json, std::uint32_t n, References& out) {
+    if (n == kNone) return;
+    const Node& node = json.nodes[n];
+    if (node.kind != Kind::Array && node.kind != Kind::Object) return;
+    if (node.kind == Kind::Object && node.first != node.last) {
+        const std::uint32_t id = json.Member(n, "@id");
+        if (id != kNone && json.nodes[id].kind == Kind::String) out.try_emplace(json.Text(id), n);
+    }
+    for (std::uint32_t c = node.first; c != kNone; c = json.nodes[c].next) CollectReferences(json, c, out);
+}
+
+// The readable text of a value: a string itself, an object's name (or text, value), or what its
+// "@id" refers to, the items of an array joined; nesting is bounded by the parser.
+std::string TextOf(const Json& json, std::uint32_t n, std::string_view separator = ", ",
+                   const References* references = nullptr) {
     if (n == kNone) return {};
     const Node& node = json.nodes[n];
     switch (node.kind) {
@@ -140,7 +157,7 @@ std::string TextOf(const Json& json, std::uint32_t n, std::string_view separator
         std::vector<std::string> parts;
         std::unordered_set<std::string> seen;
         for (std::uint32_t c = node.first; c != kNone; c = json.nodes[c].next) {
-            std::string part = TextOf(json, c, separator);
+            std::string part = TextOf(json, c, separator, references);
             if (!part.empty() && seen.insert(part).second) parts.push_back(std::move(part));
         }
         std::string out;
@@ -158,6 +175,12 @@ std::string TextOf(const Json& json, std::uint32_t n, std::string_view separator
             const std::string name = TextOf(json, json.Member(n, "name"));
             if (!name.empty() && unit == kNone) out += (out.empty() ? "" : " ") + name;
             return out;
+        }
+        if (references && node.first == node.last) {
+            // Only a reference: the text of the object it names (which is more than a reference).
+            const std::uint32_t id = json.Member(n, "@id");
+            if (const auto target = references->find(json.Text(id)); id != kNone && target != references->end())
+                return TextOf(json, target->second, separator);
         }
         for (const std::string_view field : {"name", "text", "@id", "url"}) {
             std::string out = TextOf(json, json.Member(n, field));
@@ -204,9 +227,10 @@ std::string Duration(std::string_view text) {
     return out.empty() ? "0 minutes" : out;
 }
 
+// Every paragraph is made saying whether it is a heading.
 struct Paragraph {
     std::string text;
-    bool heading = false;
+    bool heading;
 };
 
 void Instructions(const Json& json, std::uint32_t n, std::vector<Paragraph>& out) {
@@ -274,7 +298,7 @@ void Categories(const Json& json, std::uint32_t n, std::vector<std::string>& out
     }
 }
 
-SourceRecipe ToRecipe(const Json& json, std::uint32_t n, std::string_view text) {
+SourceRecipe ToRecipe(const Json& json, std::uint32_t n, std::string_view text, const References& references) {
     SourceRecipe recipe;
     const Node& node = json.nodes[n];
     recipe.verbatim = std::string(text.substr(node.begin, node.end - node.begin));
@@ -299,7 +323,7 @@ SourceRecipe ToRecipe(const Json& json, std::uint32_t n, std::string_view text) 
         if (!value.empty()) recipe.extras.emplace_back(std::move(label), std::move(value));
     };
     extra("Description", PlainLines(json.Text(json.Member(n, "description"))));
-    extra("Author", TextOf(json, json.Member(n, "author")));
+    extra("Author", TextOf(json, json.Member(n, "author"), ", ", &references));
     extra("Yield", TextOf(json, json.Member(n, "recipeYield")));
     for (const auto& [field, label] : {std::pair{"prepTime", "Preparation Time"}, std::pair{"cookTime", "Cooking Time"},
                                        std::pair{"totalTime", "Total Time"}}) {
@@ -348,7 +372,9 @@ void Collect(const Json& json, std::uint32_t root, const Parser& parser, std::st
              bool reportBroken, Outcome& outcome) {
     std::vector<std::uint32_t> found;
     FindRecipes(json, root, found);
-    for (const std::uint32_t n : found) outcome.recipes.push_back(ToRecipe(json, n, text));
+    References references;
+    if (!found.empty()) CollectReferences(json, root, references);
+    for (const std::uint32_t n : found) outcome.recipes.push_back(ToRecipe(json, n, text, references));
     if (parser.Failed() && found.empty() && reportBroken) {
         SourceRecipe broken;
         // Reading stops here: the rest belongs to the broken value.
@@ -444,30 +470,109 @@ bool IsHtml(std::string_view text) {
     return !t.empty() && t[0] == '<';
 }
 
+// A start tag's attributes as a browser reads them: names in any case, values in double or single
+// quotes or none, with their character references decoded. `at` is just past the tag's name; on
+// return it is just past the tag's '>' (or at the end of the text when the tag never closes).
+struct Attribute {
+    std::string_view name;
+    std::string value;
+};
+std::vector<Attribute> StartTagAttributes(std::string_view page, std::size_t& at) {
+    std::vector<Attribute> out;
+    auto isNameEnd = [](char c) { return IsSpace(c) || c == '=' || c == '>' || c == '/'; };
+    while (at < page.size()) {
+        while (at < page.size() && (IsSpace(page[at]) || page[at] == '/')) ++at;
+        if (at >= page.size()) break;
+        if (page[at] == '>') {
+            ++at;
+            break;
+        }
+        const std::size_t nameStart = at;
+        while (at < page.size() && !isNameEnd(page[at])) ++at;
+        if (at == nameStart) ++at;  // a stray '=': skipped
+        Attribute a{page.substr(nameStart, at - nameStart), {}};
+        std::size_t k = at;
+        while (k < page.size() && IsSpace(page[k])) ++k;
+        if (k < page.size() && page[k] == '=') {
+            ++k;
+            while (k < page.size() && IsSpace(page[k])) ++k;
+            std::size_t valueStart = k, valueEnd;
+            if (k < page.size() && (page[k] == '"' || page[k] == '\'')) {
+                const std::size_t close = page.find(page[k], k + 1);
+                valueStart = k + 1;
+                valueEnd = close == std::string_view::npos ? page.size() : close;
+                k = close == std::string_view::npos ? page.size() : close + 1;
+            } else {
+                while (k < page.size() && !IsSpace(page[k]) && page[k] != '>') ++k;
+                valueEnd = k;
+            }
+            a.value = DecodeEntities(page.substr(valueStart, valueEnd - valueStart));
+            at = k;
+        }
+        out.push_back(std::move(a));
+    }
+    return out;
+}
+
+// Whether a script's type, as the page gives it, is JSON-LD's: "application/ld+json", in any
+// case, maybe with a parameter after it.
+bool IsJsonLdType(std::string_view type) {
+    type = Trim(type);
+    const std::size_t semicolon = type.find(';');
+    if (semicolon != std::string_view::npos) type = Trim(type.substr(0, semicolon));
+    return EqualNoCase(type, "application/ld+json");
+}
+
+// The script text without the wrappers pages hide it in from old browsers and old parsers: a
+// comment, a CDATA section, each behind a JavaScript comment or not, in any combination.
+std::string_view Unwrapped(std::string_view body) {
+    static constexpr std::string_view kOpeners[] = {"<!--", "<![CDATA[", "//-->", "//><!--", "//", "/*", "*/"};
+    static constexpr std::string_view kClosers[] = {"-->", "]]>", "<!]]>", "<!--", "//", "*/", "/*", "<!"};
+    for (bool changed = true; changed;) {
+        changed = false;
+        body = Trim(body);
+        for (const std::string_view o : kOpeners)
+            if (body.substr(0, o.size()) == o) {
+                body.remove_prefix(o.size());
+                changed = true;
+                break;
+            }
+    }
+    for (bool changed = true; changed;) {
+        changed = false;
+        body = Trim(body);
+        for (const std::string_view c : kClosers)
+            if (body.size() >= c.size() && body.substr(body.size() - c.size()) == c) {
+                body.remove_suffix(c.size());
+                changed = true;
+                break;
+            }
+    }
+    return body;
+}
+
 // The contents of the page's <script type="application/ld+json"> blocks.
 std::vector<std::string_view> JsonLdBlocks(std::string_view page) {
     std::vector<std::string_view> blocks;
     std::size_t at = 0;
     while ((at = FindNoCase(page, "<script", at)) != std::string_view::npos) {
-        const std::size_t gt = page.find('>', at);
-        if (gt == std::string_view::npos) break;
-        const std::string_view tag = page.substr(at, gt - at);
-        at = gt + 1;
-        if (FindNoCase(tag, "application/ld+json") == std::string_view::npos) continue;
-        const std::size_t close = FindNoCase(page, "</script", at);
-        std::string_view body = Trim(page.substr(at, close == std::string_view::npos ? std::string_view::npos : close - at));
-        // Old pages hide script text from old browsers in a comment or a CDATA section.
-        for (const auto& [open, shut] : {std::pair{std::string_view("<!--"), std::string_view("-->")},
-                                         std::pair{std::string_view("//<![CDATA["), std::string_view("//]]>")},
-                                         std::pair{std::string_view("<![CDATA["), std::string_view("]]>")}}) {
-            if (body.substr(0, open.size()) == open) {
-                body.remove_prefix(open.size());
-                if (body.size() >= shut.size() && body.substr(body.size() - shut.size()) == shut)
-                    body.remove_suffix(shut.size());
-                body = Trim(body);
+        at += 7;
+        if (at < page.size() && !IsSpace(page[at]) && page[at] != '>' && page[at] != '/') continue;  // <scripts>
+        bool jsonLd = false;
+        for (const Attribute& a : StartTagAttributes(page, at))
+            if (EqualNoCase(a.name, "type")) {
+                // The first of two type attributes is the one a browser takes.
+                jsonLd = IsJsonLdType(a.value);
+                break;
             }
+        const std::size_t close = FindNoCase(page, "</script", at);
+        if (!jsonLd) {
+            // A script's text is no markup: a tag written inside it (by JavaScript) is not one.
+            if (close == std::string_view::npos) break;
+            at = close;
+            continue;
         }
-        blocks.push_back(body);
+        blocks.push_back(Unwrapped(page.substr(at, close == std::string_view::npos ? std::string_view::npos : close - at)));
         if (close == std::string_view::npos) break;
         at = close;
     }
@@ -508,7 +613,9 @@ bool LooksLikeJsonLd(std::string_view head) {
                t.find("\"@graph\"") != std::string_view::npos;
     if (t[0] != '<') return false;
     // A saved web page: the recipe's block may lie beyond the first 64 KiB, so the page itself decides.
-    return FindNoCase(t, "application/ld+json") != std::string_view::npos || StartsWithNoCase(t, "<!doctype html") ||
+    for (const std::string_view type : {"ld+json", "ld&#x2b;json", "ld&#43;json", "ld&plus;json"})
+        if (FindNoCase(t, type) != std::string_view::npos) return true;
+    return StartsWithNoCase(t, "<!doctype html") ||
            FindNoCase(t.substr(0, 1024), "<html") != std::string_view::npos;
 }
 

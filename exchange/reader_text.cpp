@@ -203,6 +203,10 @@ constexpr NamedEntity kOtherNames[] = {
     {"scaron", 0x0161},  {"Yuml", 0x0178},    {"Zcaron", 0x017D},  {"zcaron", 0x017E},  {"fnof", 0x0192},
     {"circ", 0x02C6},    {"tilde", 0x02DC},   {"ensp", 0x2002},    {"emsp", 0x2003},    {"thinsp", 0x2009},
     {"frasl", 0x2044},   {"minus", 0x2212},   {"frac13", 0x2153},  {"frac23", 0x2154},  {"deg", 0xB0},
+    // HTML5's names of ASCII signs, which some page writers use for every sign of an attribute.
+    {"sol", '/'},        {"plus", '+'},       {"colon", ':'},      {"comma", ','},      {"period", '.'},
+    {"semi", ';'},       {"equals", '='},     {"num", '#'},        {"excl", '!'},       {"quest", '?'},
+    {"lowbar", '_'},     {"hyphen", 0x2010},  {"lpar", '('},       {"rpar", ')'},       {"commat", '@'},
 };
 
 // Longest name above plus one.

@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include "exchange/recipe_text_blocks.h"
+#include "exchange/text_encoding.h"
+
 namespace exchange {
 namespace {
 
@@ -22,11 +25,6 @@ std::vector<std::string_view> Lines(std::string_view s) {
 
 bool IsBlank(std::string_view s) { return s.find_first_not_of(" \t") == std::string_view::npos; }
 
-std::string_view TrimRight(std::string_view s) {
-    const std::size_t end = s.find_last_not_of(" \t");
-    return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
-}
-
 }  // namespace
 
 bool LooksLikeRecipeText(std::string_view head) {
@@ -42,26 +40,31 @@ bool LooksLikeRecipeText(std::string_view head) {
 std::vector<SourceRecipe> ReadRecipeText(std::string_view bytes, const TextDecoder& decode) {
     SourceRecipe r;
     r.verbatim = std::string(bytes);
-    const std::string text = decode(bytes);
-    const std::vector<std::string_view> lines = Lines(text);
-    std::size_t i = 0;
-    while (i < lines.size() && IsBlank(lines[i])) ++i;
-    if (i < lines.size()) r.title = std::string(TrimRight(lines[i++]));
-    if (i >= lines.size() || !IsBlank(lines[i])) {
-        r.problem = "no blank line after the title";
-        return {r};
-    }
-    while (i < lines.size() && IsBlank(lines[i])) ++i;
-    while (i < lines.size() && !IsBlank(lines[i])) r.ingredients.emplace_back(TrimRight(lines[i++]));
-    while (i < lines.size() && IsBlank(lines[i])) ++i;
-    std::size_t last = lines.size();
-    while (last > i && IsBlank(lines[last - 1])) --last;
-    for (std::size_t k = i; k < last; ++k) {
-        if (k > i) r.directions += '\n';
-        r.directions += TrimRight(lines[k]);
-    }
-    if (r.title.empty() || r.ingredients.empty() || r.directions.empty())
-        r.problem = "not a recipe text file (title, blank line, ingredients, blank line, directions)";
+    // Split as "Load Recipe From Text File" splits it, so that both store the same bytes.
+    const RecipeTextBlocks blocks = SplitRecipeText(Utf8RecipeTextAsProgramText(decode(bytes), false, &r.replaced));
+    if (blocks.Title) r.title = Windows1252ToUtf8(*blocks.Title);
+    // Nothing is cut on the way in: a block longer than its field is the recipe's problem.
+    if (!blocks.Title || blocks.Title->empty()) r.problem = "no title followed by a blank line in the first 256 bytes";
+    else if (!blocks.Ingredients || blocks.Ingredients->empty()) r.problem = "no ingredients followed by a blank line";
+    else if (blocks.IngredientsLeftOut > 0) r.problem = "ingredients over 2047 bytes";
+    else if (blocks.DirectionsLeftOut > 0) r.problem = "directions over 4095 bytes";
+    else if (blocks.Directions.empty()) r.problem = "no directions after the ingredients' blank line";
+    if (!r.problem.empty()) return {r};
+    // The mapping puts CR LF between the lines: the ingredients' own last CR LF is an empty last
+    // line. A lone CR is a line break too, as the editor's fields show and store it.
+    auto lines = [](std::string_view text, auto&& line) {
+        for (;;) {
+            const std::size_t end = text.find('\r');
+            line(Windows1252ToUtf8(text.substr(0, end)), end == std::string_view::npos);
+            if (end == std::string_view::npos) break;
+            text.remove_prefix(end + (text.substr(end, 2) == "\r\n" ? 2 : 1));
+        }
+    };
+    lines(*blocks.Ingredients, [&](std::string line, bool) { r.ingredients.push_back(std::move(line)); });
+    lines(blocks.Directions, [&](std::string line, bool last) {
+        r.directions += line;
+        if (!last) r.directions += '\n';
+    });
     return {r};
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // One recipe as a reader of another program's format found it, before it is mapped onto the store.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ struct SourceRecipe {
     std::vector<std::pair<std::string, std::string>> extras;
     std::string verbatim;                 // the recipe's own bytes in the source, for a rejects file
     std::string problem;                  // not empty: the reader could not make sense of it (why)
+    // Characters the reader already replaced on the way into the store's code page (a reader that
+    // must measure the texts as the store holds them); the mapping counts them with its own.
+    std::size_t replaced = 0;
 };
 
 // Turns bytes of a text format whose encoding is not stated in the file into UTF-8.

@@ -93,6 +93,103 @@ void CheckCategory(int k, const CategoryRec& rec, std::vector<std::string>& prob
     }
 }
 
+// The whole file at `path`; false when it cannot be read (a missing file is empty).
+bool ReadAll(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    if (!FileExists(path)) return true;
+    auto file = StoreFile::Open(path, OpenMode::Read);
+    const std::int64_t size = file ? file->Size() : -1;
+    if (size < 0) return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    return bytes.empty() || file->Read(bytes.data(), bytes.size()) == bytes.size();
+}
+
+// Recipes whose texts run past the end of a data file cut short keep what is left of them; one
+// with nothing left is taken out of the index, its record kept in "<index stem>.lost" beside the
+// category's files (in the index file's own format), so that nothing is thrown away. Each file is
+// replaced as the store replaces its files: the records to keep reach the medium first, then the
+// index, then the counts.
+void TrimTextsPastTheEnd(CategoryNode& node, int k, std::vector<std::string>& done) {
+    const CategoryRec& rec = node.Rec;
+    if (!CategoryFilesUsable(rec) || !RecoverCategoryFiles(rec)) return;
+    const std::string label = "category " + std::to_string(k + 1) + " (" + FieldText(rec.Name) + ")";
+    const std::string indexName = FieldText(rec.IndexFile), dataName = FieldText(rec.DataFile);
+    const std::string indexPath = StorePath(indexName);
+    const std::int64_t dataSize = FileSizeOf(StorePath(dataName));
+    std::string index;
+    if (indexPath.empty() || dataSize < 0 || !ReadAll(indexPath, index)) return;
+    const std::size_t records = std::min<std::size_t>(index.size() / kRecipeRecBytes, rec.RecipeCount);
+    std::string kept, lost;
+    std::vector<std::string> said;
+    for (std::size_t i = 0; i < records; ++i) {
+        const char* raw = index.data() + i * kRecipeRecBytes;
+        RecipeRec r;
+        DecodeRecord(raw, r);
+        TerminateField(r.Title);
+        const std::uint64_t size = std::uint64_t{r.IngredientsLen} + r.DirectionsLen;
+        const std::uint64_t end = std::uint64_t{r.TextOffset} + size;
+        if (end <= static_cast<std::uint64_t>(dataSize)) {
+            kept.append(raw, kRecipeRecBytes);
+            continue;
+        }
+        const std::string where = label + ", recipe " + std::to_string(i + 1) + " \"" + FieldText(r.Title) + "\"";
+        const std::uint64_t left =
+            r.TextOffset < static_cast<std::uint64_t>(dataSize) ? static_cast<std::uint64_t>(dataSize) - r.TextOffset : 0;
+        if (left == 0) {
+            lost.append(raw, kRecipeRecBytes);
+            said.push_back(where + ": nothing of its text is left in " + dataName + "; taken out, its record kept in " +
+                           WithExtension(indexName, ".lost"));
+            continue;
+        }
+        const std::uint16_t ingredients = static_cast<std::uint16_t>(std::min<std::uint64_t>(r.IngredientsLen, left));
+        const std::uint16_t directions = static_cast<std::uint16_t>(std::min<std::uint64_t>(r.DirectionsLen, left - ingredients));
+        said.push_back(where + ": its text ran past the end of " + dataName + "; kept the " + std::to_string(left) +
+                       " of " + std::to_string(size) + " bytes that are left (ingredients " +
+                       std::to_string(ingredients) + " of " + std::to_string(r.IngredientsLen) + ", directions " +
+                       std::to_string(directions) + " of " + std::to_string(r.DirectionsLen) + ")");
+        r.IngredientsLen = ingredients;
+        r.DirectionsLen = directions;
+        char out[kRecipeRecBytes];
+        EncodeRecord(r, out);
+        // The title's bytes after its terminator are kept as they were.
+        std::memcpy(out, raw, kNameFieldSize);
+        kept.append(out, kRecipeRecBytes);
+    }
+    if (said.empty()) return;
+    if (!lost.empty()) {
+        const std::string lostPath = DataDirPath(WithExtension(indexName, ".lost"));
+        std::string before;
+        if (!ReadAll(lostPath, before)) {
+            done.push_back(label + ": " + WithExtension(indexName, ".lost") + " cannot be read; nothing changed");
+            return;
+        }
+        // A repair cut short after this write is done again: records kept already are not kept twice.
+        std::string all = before;
+        for (std::size_t at = 0; at < lost.size(); at += kRecipeRecBytes) {
+            const std::string_view one(lost.data() + at, kRecipeRecBytes);
+            bool known = false;
+            for (std::size_t b = 0; !known && b + kRecipeRecBytes <= before.size(); b += kRecipeRecBytes)
+                known = std::string_view(before).substr(b, kRecipeRecBytes) == one;
+            if (!known) all.append(one);
+        }
+        if (all.size() != before.size() &&
+            !ReplaceFileAtomically(lostPath, DataDirPath(WithExtension(indexName, ".lsn")), all.data(), all.size())) {
+            done.push_back(label + ": " + WithExtension(indexName, ".lost") + " could not be written; nothing changed");
+            return;
+        }
+    }
+    // The records past the count, if any, stay as they were.
+    kept.append(index, records * kRecipeRecBytes, std::string::npos);
+    if (!ReplaceFileAtomically(indexPath, DataDirPath(WithExtension(indexName, kPlainWriteExtension)), kept.data(),
+                               kept.size())) {
+        done.push_back(label + ": the index file " + indexName + " could not be written; nothing changed");
+        return;
+    }
+    node.Rec.RecipeCount = static_cast<std::uint16_t>(node.Rec.RecipeCount - lost.size() / kRecipeRecBytes);
+    Store().CategoriesChanged = 1;
+    done.insert(done.end(), said.begin(), said.end());
+}
+
 }  // namespace
 
 std::vector<std::string> CheckStore(const std::string& dataDir) {
@@ -145,9 +242,12 @@ bool RepairStore(const std::string& dataDir, std::vector<std::string>& done) {
     const std::vector<std::string> before = CheckStore(dataDir);
     ResetStore(dataDir);
     if (LoadCategoryIndex(nullptr) != CategoryLoadResult::Ok) return false;
+    const bool countsChanged = Store().CategoriesChanged;
+    int k = 0;
+    for (CategoryNode* n = Store().CategoryList; n; n = n->Next, ++k) TrimTextsPastTheEnd(*n, k, done);
     if (Store().CategoriesChanged) {
-        if (WriteCategoryIndexNow()) done.push_back("category counts brought in step with the index files");
-        else done.push_back("category.idx could not be written");
+        if (!WriteCategoryIndexNow()) done.push_back("category.idx could not be written");
+        else if (countsChanged) done.push_back("category counts brought in step with the index files");
     }
     const std::vector<std::string> after = CheckStore(dataDir);
     for (const std::string& p : before)

@@ -11,7 +11,10 @@ namespace exchange {
 std::vector<std::string> CheckStore(const std::string& dataDir);
 
 // Lets the store's own recovery finish or undo interrupted writes and bring the counts in step
-// with the index files, then writes "category.idx" if that changed it. `done` receives what was
+// with the index files; a recipe whose texts run past the end of its data file (a file cut short)
+// keeps what is left of them, or is taken out of the index when nothing is left, its record kept in
+// "<index stem>.lost" beside the category's files; then writes "category.idx" if that changed it.
+// `done` receives what was
 // done; the problems that remain come from CheckStore afterwards. False when the store could not
 // be opened.
 bool RepairStore(const std::string& dataDir, std::vector<std::string>& done);

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <unordered_set>
+#include <vector>
 
 #include "store/list_order.h"
 #include "store/record_bytes.h"
@@ -24,32 +24,74 @@ struct KeyHash {
     std::size_t operator()(const Key& k) const { return static_cast<std::size_t>(k.a ^ (k.b * 0x9E3779B97F4A7C15ull)); }
 };
 
-// A 64-bit hash of bytes, eight at a time.
-std::uint64_t HashBytes(std::string_view s, std::uint64_t seed, std::uint64_t multiplier) {
-    std::uint64_t h = seed ^ (s.size() * multiplier);
+// Two independent 64-bit hashes of bytes, eight at a time, in one pass over them.
+void HashBytes(std::string_view s, std::uint64_t& a, std::uint64_t& b) {
+    constexpr std::uint64_t ma = 0x9E3779B97F4A7C15ull, mb = 0xD6E8FEB86659FD93ull;
+    std::uint64_t ha = a ^ (s.size() * ma), hb = (b ^ 0xA4093822299F31D0ull) ^ (s.size() * mb);
     std::size_t i = 0;
     for (; i + 8 <= s.size(); i += 8) {
         std::uint64_t word;
         std::memcpy(&word, s.data() + i, 8);
-        h = (h ^ word) * multiplier;
-        h ^= h >> 29;
+        ha = (ha ^ word) * ma;
+        ha ^= ha >> 29;
+        hb = (hb ^ word) * mb;
+        hb ^= hb >> 29;
     }
     std::uint64_t tail = 0;
     std::memcpy(&tail, s.data() + i, s.size() - i);
-    h = (h ^ tail ^ (s.size() - i)) * multiplier;
-    return h ^ (h >> 32);
+    ha = (ha ^ tail ^ (s.size() - i)) * ma;
+    hb = (hb ^ tail ^ (s.size() - i)) * mb;
+    a = ha ^ (ha >> 32);
+    b = hb ^ (hb >> 32);
 }
 
 // Two independent 64-bit hashes of a whole recipe: 128 bits, so two different recipes are not
 // taken for one. Each text is hashed with its length, so a text moving into the next field counts.
 Key KeyOf(std::string_view title, std::string_view ingredients, std::string_view directions) {
     Key k{0x243F6A8885A308D3ull, 0x13198A2E03707344ull};
-    for (std::string_view s : {title, ingredients, directions}) {
-        k.a = HashBytes(s, k.a, 0x9E3779B97F4A7C15ull);
-        k.b = HashBytes(s, k.b ^ 0xA4093822299F31D0ull, 0xD6E8FEB86659FD93ull);
-    }
+    for (std::string_view s : {title, ingredients, directions}) HashBytes(s, k.a, k.b);
     return k;
 }
+
+// The keys of a category's recipes, in one table probed in place: one insert per imported recipe
+// costs no allocation of its own (a node set took one each, on the thread that adds the recipes).
+class KeySet {
+public:
+    // False when the key was there already.
+    bool Insert(const Key& k) {
+        if ((used_ + 1) * 2 > slots_.size()) Grow();
+        if (Place(slots_, k)) {
+            ++used_;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    struct Slot {
+        Key key{0, 0};
+        bool full = false;
+    };
+    static bool Place(std::vector<Slot>& slots, const Key& k) {
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t at = KeyHash{}(k) & mask;; at = (at + 1) & mask) {
+            Slot& s = slots[at];
+            if (!s.full) {
+                s = {k, true};
+                return true;
+            }
+            if (s.key == k) return false;
+        }
+    }
+    void Grow() {
+        std::vector<Slot> bigger(std::max<std::size_t>(64, slots_.size() * 2));
+        for (const Slot& s : slots_)
+            if (s.full) Place(bigger, s.key);
+        slots_.swap(bigger);
+    }
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+};
 
 }  // namespace
 
@@ -64,7 +106,7 @@ struct StoreImport::Pending {
     bool indexStaged = false;  // a new category's index file holds its records, not yet synced
     std::vector<RecipeRec> existing;
     std::vector<RecipeRec> added;
-    std::unordered_set<Key, KeyHash> seen;
+    KeySet seen;
     std::uint64_t nextOffset = 0;
     std::string buffer;
 };
@@ -122,7 +164,7 @@ bool StoreImport::Load(Pending& p) {
             const std::string_view ing = piece(r.TextOffset, r.IngredientsLen, kMaxIngredientsLen);
             const std::string_view dir =
                 piece(std::uint64_t{r.TextOffset} + r.IngredientsLen, r.DirectionsLen, kMaxDirectionsLen);
-            p.seen.insert(KeyOf(FieldText(r.Title), ing, dir));
+            p.seen.Insert(KeyOf(FieldText(r.Title), ing, dir));
         }
     }
     data->Close();
@@ -202,11 +244,10 @@ AddResult StoreImport::Add(const MappedRecipe& m, const RecipeKey& key, std::str
     const std::size_t block = m.ingredients.size() + m.directions.size();
     if (p->nextOffset + block > UINT32_MAX) return reject("the data file of category " + m.category + " is full");
 
-    if (!keepDuplicates_) {
-        if (p->seen.count(key)) {
-            ++tally.duplicates;
-            return AddResult::Duplicate;
-        }
+    // A recipe met earlier in this run counts as much as one stored before it.
+    if (!keepDuplicates_ && !p->seen.Insert(key)) {
+        ++tally.duplicates;
+        return AddResult::Duplicate;
     }
 
     if (!dryRun_ && p->created && !p->filesMade) {
@@ -242,6 +283,7 @@ AddResult StoreImport::Add(const MappedRecipe& m, const RecipeKey& key, std::str
     p->nextOffset += block;
     ++tally.imported;
     tally.replaced += m.replaced;
+    if (m.extrasShortened || m.extrasLeftOut) ++tally.shortened;
     if (dryRun_) return AddResult::Imported;
 
     p->buffer += m.ingredients;

@@ -23,6 +23,9 @@ struct CategoryTally {
     std::size_t duplicates = 0;
     std::size_t rejected = 0;
     std::size_t replaced = 0;
+    // Recipes imported with lines of the head before their directions (description, yield, ...)
+    // shortened or left out, so that their own directions fit.
+    std::size_t shortened = 0;
 };
 
 enum class AddResult { Imported, Duplicate, Rejected, Stopped };
@@ -43,7 +46,8 @@ public:
     StoreImport(const StoreImport&) = delete;
     StoreImport& operator=(const StoreImport&) = delete;
 
-    // A recipe without a problem is imported or skipped as a duplicate; otherwise, or when it does
+    // A recipe without a problem is imported, or skipped as a duplicate when its category held it
+    // before or it was added earlier in this import (unless duplicates are kept); otherwise, or when it does
     // not fit its category, it is rejected with `reason`. Stopped: a file could not be written
     // (Error() says which); nothing more may be added and nothing is committed.
     AddResult Add(const MappedRecipe& recipe, std::string& reason);

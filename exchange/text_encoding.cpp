@@ -251,6 +251,43 @@ std::string_view Replacement(char32_t c) {
     return "?";
 }
 
+// Where the run of ASCII bytes starting at `at` ends, eight bytes at a time.
+std::size_t AsciiRunEnd(std::string_view bytes, std::size_t at) {
+    while (at + 8 <= bytes.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + at, 8);
+        if (word & 0x8080808080808080ull) break;
+        at += 8;
+    }
+    while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80) ++at;
+    return at;
+}
+
+// The letter of the code page that `base` with the combining mark makes (text written in
+// decomposed form: "e" then U+0301), or 0 when the code page has none.
+unsigned char Composed(unsigned char base, char32_t mark) {
+    struct Marked {
+        char32_t mark;
+        std::string_view bases, letters;
+    };
+    static constexpr Marked kMarks[] = {
+        {0x0300, "AEIOUaeiou", "\xC0\xC8\xCC\xD2\xD9\xE0\xE8\xEC\xF2\xF9"},
+        {0x0301, "AEIOUYaeiouy", "\xC1\xC9\xCD\xD3\xDA\xDD\xE1\xE9\xED\xF3\xFA\xFD"},
+        {0x0302, "AEIOUaeiou", "\xC2\xCA\xCE\xD4\xDB\xE2\xEA\xEE\xF4\xFB"},
+        {0x0303, "ANOano", "\xC3\xD1\xD5\xE3\xF1\xF5"},
+        {0x0308, "AEIOUYaeiouy", "\xC4\xCB\xCF\xD6\xDC\x9F\xE4\xEB\xEF\xF6\xFC\xFF"},
+        {0x030A, "Aa", "\xC5\xE5"},
+        {0x030C, "SZsz", "\x8A\x8E\x9A\x9E"},
+        {0x0327, "Cc", "\xC7\xE7"},
+    };
+    for (const Marked& m : kMarks)
+        if (m.mark == mark) {
+            const std::size_t at = m.bases.find(static_cast<char>(base));
+            return at == std::string_view::npos ? 0 : static_cast<unsigned char>(m.letters[at]);
+        }
+    return 0;
+}
+
 }  // namespace
 
 void AppendUtf8(std::string& out, char32_t code) {
@@ -345,7 +382,9 @@ std::string DecodeText(std::string_view bytes, Encoding from) {
         if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
         for (std::size_t i = 0; i < bytes.size();) {
             if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-                out.push_back(bytes[i++]);
+                const std::size_t end = AsciiRunEnd(bytes, i);
+                out.append(bytes.substr(i, end - i));
+                i = end;
                 continue;
             }
             char32_t code = 0;
@@ -362,10 +401,11 @@ std::string DecodeText(std::string_view bytes, Encoding from) {
         return out;
     }
     const char32_t* high = HighTable(from);
-    for (char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80) out.push_back(ch);
-        else AppendUtf8(out, high[b - 0x80]);
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t end = AsciiRunEnd(bytes, i);
+        out.append(bytes.substr(i, end - i));
+        if (end < bytes.size()) AppendUtf8(out, high[static_cast<unsigned char>(bytes[end]) - 0x80]);
+        i = end + 1;
     }
     return out;
 }
@@ -383,8 +423,7 @@ void AppendAsWindows1252(std::string& out, std::string_view utf8, std::size_t* r
     for (std::size_t i = 0; i < utf8.size();) {
         if (static_cast<unsigned char>(utf8[i]) < 0x80) {
             // A run of ASCII goes across as it is.
-            std::size_t end = i + 1;
-            while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80) ++end;
+            const std::size_t end = AsciiRunEnd(utf8, i);
             out.append(utf8.substr(i, end - i));
             i = end;
             continue;
@@ -406,6 +445,12 @@ void AppendAsWindows1252(std::string& out, std::string_view utf8, std::size_t* r
             out.push_back('\r');
         } else if (code < reverse.size() && reverse[code] != 0) {
             out.push_back(static_cast<char>(reverse[code]));
+        } else if (code >= 0x0300 && code <= 0x036F) {
+            // A combining mark: one letter with the one before it where the code page has it, else
+            // the plain letter.
+            const unsigned char letter = out.empty() ? 0 : Composed(static_cast<unsigned char>(out.back()), code);
+            if (letter) out.back() = static_cast<char>(letter);
+            else ++count;
         } else {
             out.append(Replacement(code));
             ++count;

@@ -42,6 +42,8 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 //  - other dashes and the minus sign become "-", other quotes and primes "'" or "\"", other
 //    spaces " ", "≈" "~", "≤" "<=", "≥" ">=", "→" "->", "℃" "°C", superscript digits the digits;
 //  - Latin letters with marks the code page lacks become the plain letter ("ł" -> "l");
+//  - a letter followed by a combining mark becomes the code page's letter with that mark where it
+//    has one ("e" U+0301 -> "é", not counted), else the plain letter;
 //  - zero-width characters, variation selectors, emoji and other pictographs become nothing;
 //  - anything else becomes "?".
 // A malformed byte counts as replaced and becomes "?". U+E00A and U+E00D carry a line-feed or

@@ -16,6 +16,8 @@ set(ZESTORY_FUZZ_QT_SOURCES
     ${CMAKE_SOURCE_DIR}/transfer/export_paths.cpp
     ${CMAKE_SOURCE_DIR}/transfer/text_block.cpp
     ${CMAKE_SOURCE_DIR}/editing/recipe_text_file.cpp
+    ${CMAKE_SOURCE_DIR}/exchange/recipe_text_blocks.cpp
+    ${CMAKE_SOURCE_DIR}/exchange/text_encoding.cpp
     ${CMAKE_SOURCE_DIR}/platform/ansi.cpp
     ${CMAKE_SOURCE_DIR}/platform/host_paths.cpp)
 set(ZESTORY_FUZZ_QT_TARGETS category_export recipe_export recipe_text)

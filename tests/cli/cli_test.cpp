@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 
+#include "store/record_bytes.h"
 #include "store/store_lock.h"
 #include "tests/exchange/import_support.h"
 
@@ -146,6 +147,24 @@ TEST_F(CliTest, UsageErrorsExitTwo) {
         EXPECT_EQ(Cli(args).code, 2) << (args.empty() ? "(none)" : args[0]);
 }
 
+// An option given last without its value is refused by name, and nothing is imported.
+TEST_F(CliTest, AnOptionWithoutItsValueIsRefused) {
+    const std::string file = Input("a.mmf", MmFile({kApple}));
+    for (const char* option : {"--category", "--encoding", "--rejects"}) {
+        const Ran r = Cli({"import", file, option});
+        EXPECT_EQ(r.code, 2) << option;
+        EXPECT_EQ(r.err, "zestory-cli: " + std::string(option) + " needs a value\n") << option;
+    }
+    EXPECT_EQ(Reopened(), StoreImage{});
+    const std::string out = input_ + "/out.mmf";
+    for (const char* option : {"--format", "--category"}) {
+        const Ran r = Cli({"export", out, option});
+        EXPECT_EQ(r.code, 2) << option;
+        EXPECT_EQ(r.err, "zestory-cli: " + std::string(option) + " needs a value\n") << option;
+        EXPECT_FALSE(std::filesystem::exists(out)) << option;
+    }
+}
+
 TEST_F(CliTest, HelpForTheProgramAndEachCommandAndVersion) {
     const Ran help = Cli({"--help"});
     EXPECT_EQ(help.code, 0);
@@ -232,10 +251,45 @@ TEST_F(CliTest, CheckReportsEachProblemAndRepairFixesWhatItCan) {
     EXPECT_EQ(repair.code, 0) << repair.out;
     EXPECT_EQ(Cli({"check"}).code, 0);
     // What recovery cannot mend is reported as left.
-    WriteFileBytes(dir_ + "/Soups.rcp", BytesOf("co"));
+    WriteFileBytes(dir_ + "/Soups.idx", BytesOf("short"));
     const Ran broken = Cli({"check", "--repair"});
     EXPECT_EQ(broken.code, 1);
     EXPECT_NE(broken.out.find("not repaired"), std::string::npos) << broken.out;
+}
+
+// A data file cut short: each recipe keeps what is left of its texts, one with nothing left is
+// taken out and its record kept beside the store; the store is sound afterwards.
+TEST_F(CliTest, RepairMendsADataFileCutShort) {
+    WriteStoreFiles(dir_, {{"Soups", {{"Corn soup", "corn", "Boil."}, {"Bean soup", "beans", "Soak."},
+                                      {"Leek soup", "leeks", "Sweat."}}}});
+    const Bytes index = ReadFileBytes(dir_ + "/Soups.idx");
+    // Corn soup's block holds 9 bytes from 0, Bean soup's 10 from 9, Leek soup's 11 from 19.
+    WriteFileBytes(dir_ + "/Soups.rcp", BytesOf("cornBoil.bea"));
+    const DirSnapshot cut = SnapshotDir(dir_);
+    EXPECT_EQ(Cli({"check"}).code, 1);
+    const Ran repair = Cli({"check", "--repair"});
+    EXPECT_EQ(repair.code, 0) << repair.out;
+    EXPECT_NE(repair.out.find("category 1 (Soups), recipe 2 \"Bean soup\": its text ran past the end of Soups.rcp; "
+                              "kept the 3 of 10 bytes that are left (ingredients 3 of 5, directions 0 of 5)"),
+              std::string::npos) << repair.out;
+    EXPECT_NE(repair.out.find("category 1 (Soups), recipe 3 \"Leek soup\": nothing of its text is left in Soups.rcp; "
+                              "taken out, its record kept in Soups.lost"),
+              std::string::npos) << repair.out;
+    EXPECT_NE(repair.out.find("the store is sound"), std::string::npos) << repair.out;
+    const Ran check = Cli({"check"});
+    EXPECT_EQ(check.code, 0) << check.out;
+    EXPECT_EQ(Reopened(), (StoreImage{{"Soups", {{"Corn soup", "corn", "Boil."}, {"Bean soup", "bea", ""}}}}));
+    // The record taken out, as the index held it.
+    const Bytes lost = ReadFileBytes(dir_ + "/Soups.lost");
+    ASSERT_EQ(lost.size(), kRecipeRecBytes);
+    EXPECT_EQ(lost, Bytes(index.begin() + 2 * kRecipeRecBytes, index.begin() + 3 * kRecipeRecBytes));
+    for (const auto& [name, bytes] : SnapshotDir(dir_))
+        EXPECT_TRUE(name == "category.idx" || name == "Soups.idx" || name == "Soups.rcp" || name == "Soups.lost") << name;
+    // A repair cut short after keeping the record and done again keeps it once.
+    for (const auto& [name, bytes] : cut) WriteFileBytes(dir_ + "/" + name, bytes);
+    EXPECT_EQ(Cli({"check", "--repair"}).code, 0);
+    EXPECT_EQ(ReadFileBytes(dir_ + "/Soups.lost").size(), kRecipeRecBytes);
+    EXPECT_EQ(Cli({"check"}).code, 0);
 }
 
 TEST_F(CliTest, MealMasterRoundTripThroughTheProgram) {
@@ -250,6 +304,27 @@ TEST_F(CliTest, MealMasterRoundTripThroughTheProgram) {
     EXPECT_EQ(Reopened(), (StoreImage{{"Breads", {{"Rye", "2 c rye\r\n-salt", "MMMMM\r\n-----\r\n  Knead.  "}}},
                                       {"Soups", {{"Corn soup", "corn", "Boil.\r\n"}}}}));
     (void)original;
+}
+
+// The program's own recipe text file goes in with the bytes "Load Recipe From Text File" stores,
+// and a recipe whose extras had to give way is counted.
+TEST_F(CliTest, ImportKeepsTheEditorsBytesAndCountsExtrasThatGaveWay) {
+    std::string description, steps;
+    while (description.size() < 3000) description += "A stew to warm a winter night. ";
+    while (steps.size() < 3000) steps += "Stir now and then. ";
+    const std::string json = "{\"@type\":\"Recipe\",\"name\":\"Stew\",\"recipeCategory\":\"Stews\",\"description\":\"" +
+                             description + "\",\"recipeIngredient\":[\"1 onion\"],\"recipeInstructions\":\"" + steps +
+                             "\"}";
+    const Ran r = Cli({"import", Input("pancakes.txt", "Pancakes\r\n\r\n2 eggs\r\nmilk\r\n\r\nMix."),
+                       Input("stew.json", json)});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("1 recipes with lines before their directions (description, yield, times, ...) "
+                         "shortened or left out to fit 4095 bytes"), std::string::npos) << r.out;
+    const StoreImage image = Reopened();
+    ASSERT_EQ(image.size(), 2u);
+    EXPECT_EQ(image[0].name, "Imported");
+    EXPECT_EQ(image[0].recipes, (std::vector<Recipe>{{"Pancakes", "2 eggs\r\nmilk\r\n", "Mix."}}));
+    EXPECT_EQ(image[1].recipes.at(0).directions.substr(image[1].recipes[0].directions.size() - 18), "Stir now and then.");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "editing/recipe_text_file.h"
+#include "exchange/import_files.h"
+#include "exchange/store_export.h"
 
 #include "platform/host_paths.h"
 #include "tests/editing/recipe_editor_test.h"
@@ -49,9 +51,10 @@ const LoadCase kLoadCases[] = {
      {kTyped.Title, Repeat('a', 14) + "\r\n", "Stir well."}},
     {"no blank line anywhere", Repeat('b', 300), {kTyped.Title, kTyped.Ingredients, ""}},
     {"LF line ends", "Pancakes\n\n2 eggs\nmilk\n\nMix.\n", {"Pancakes", "2 eggs\r\nmilk\r\n", "Mix.\r\n"}},
+    // What the code page lacks is replaced as the import replaces it: an arrow by "->", an emoji by nothing.
     {"UTF-8 with accents and a character Windows-1252 lacks",
      "Cr\xC3\xAApes\n\n2 \xC5\x93ufs\nlait\n\nM\xC3\xA9langer \xE2\x86\x92 cuire \xF0\x9F\x94\xA5",
-     {"Cr\xEApes", "2 \x9C" "ufs\r\nlait\r\n", "M\xE9langer ? cuire ?"}},
+     {"Cr\xEApes", "2 \x9C" "ufs\r\nlait\r\n", "M\xE9langer -> cuire "}},
     {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "Cr\xC3\xAApes\r\n\r\n\xE2\x82\xAC 5 of flour\r\n\r\nBake.",
      {"Cr\xEApes", "\x80 5 of flour\r\n", "Bake."}},
     {"Windows-1252", "Cr\xEApes\r\n\r\n2 \x9C" "ufs\r\n\r\nM\xE9langer.", {"Cr\xEApes", "2 \x9C" "ufs\r\n", "M\xE9langer."}},
@@ -293,6 +296,41 @@ TEST_F(RecipeTextFileTest, AFileThatIsNotRegularOrCannotBeReadIsRefusedByName) {
               kTyped);
     EXPECT_EQ(ReadRecipeTextFile(unreadable).Problem, TextFileProblem::CannotRead);
     EXPECT_EQ(ReadRecipeTextFile(fifo).Problem, TextFileProblem::NotRegular);
+}
+
+// The same file imported (zestory-cli import, the import from the windows) is stored with the very
+// bytes the editor loads from it and stores on OK.
+TEST_F(RecipeTextFileTest, TheImportStoresWhatTheEditorLoads) {
+    std::vector<LoadCase> cases;
+    for (const LoadCase& c : kLoadCases)
+        if (c.loaded.Title != kTyped.Title && c.loaded.Ingredients != kTyped.Ingredients) cases.push_back(c);
+    const std::vector<std::pair<const char*, std::string>> more = {
+        {"spaces at the ends of lines", "Toast  \r\n\r\n 1 slice \r\nbutter\t\r\n\r\n  Toast it. \r\nEat. "},
+        {"a lone CR inside the directions", "Toast\r\n\r\n1 slice\r\n\r\nToast\rit.\r\n"},
+        {"bytes Windows-1252 leaves undefined", "Caf\x81\r\n\r\n1 \x8D\x8F\r\n\r\nStir\x90\x9D."},
+        {"decomposed accents", "Cafe\xCC\x81 au lait\n\nCre\xCC\x80me\n\nMe\xCC\x81langer."},
+        {"fractions and dashes in UTF-8", "Scones\n\n\xE2\x85\x93 cup milk\n\nBake \xE2\x80\x93 15 minutes.\n"},
+    };
+    for (const auto& [name, file] : more) cases.push_back({name, file, {}});
+    // The editor first: the import puts the store's lists where it leaves them.
+    std::vector<Fields> loaded;
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        loaded.push_back(LoadInAddRecipe(WriteTextFile("recipe" + std::to_string(i) + ".txt", cases[i].file)));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        exchange::ImportRequest request;
+        request.paths = {StartDir() + "/recipe" + std::to_string(i) + ".txt"};
+        request.category = "Text " + std::to_string(i);
+        const exchange::ImportSummary s = exchange::RunImport(request, {});
+        ASSERT_EQ(s.imported, 1u);
+        Fields stored;
+        for (CategoryNode* n = Store().CategoryList; n; n = n->Next)
+            if (FieldText(n->Rec.Name) == *request.category)
+                ASSERT_TRUE(exchange::ForEachRecipe(n->Rec, [&](const exchange::StoreRecipeText& r) {
+                    stored = {std::string(r.title), std::string(r.ingredients), std::string(r.directions)};
+                }));
+        EXPECT_EQ(stored, loaded[i]);
+    }
 }
 
 }  // namespace

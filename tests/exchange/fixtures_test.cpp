@@ -71,7 +71,8 @@ TEST_F(ImportTest, EveryFixtureIsReadInItsFormatAndCodePage) {
     EXPECT_EQ(all.at("Appetizers/Jalape\xF1o poppers").directions,
               "Categories: Appetizers, Mexican\r\nYield: 12 poppers\r\n\r\nFill the jalape\xF1os \x97 bake 20 minutes. ");
     EXPECT_EQ(all.at("Pies/Grandma\x92s \x93" "best\x94 pie").ingredients, "2 c Flour\r\n1 c Butter \x96 cold");
-    EXPECT_EQ(all.at("Imported/Pancakes").ingredients, "2 eggs\r\n1 cup milk");
+    // As "Load Recipe From Text File" stores them: the ingredients keep their last line end.
+    EXPECT_EQ(all.at("Imported/Pancakes").ingredients, "2 eggs\r\n1 cup milk\r\n");
 }
 
 // The other programs' formats come in through the same import, each recognised by its content.

@@ -131,7 +131,7 @@ TEST_F(ImportTest, FoldersAreReadRecursivelyAndUnknownFilesSkipped) {
     EXPECT_EQ(s.files, 3u);
     EXPECT_EQ(s.unreadable, 1u);
     EXPECT_EQ(s.imported, 2u);
-    EXPECT_EQ(Reopened(), (StoreImage{{"Imported", {{"Pancakes", "2 eggs\r\nmilk", "Mix."}}}, {"Pies", {kAppleStored}}}));
+    EXPECT_EQ(Reopened(), (StoreImage{{"Imported", {{"Pancakes", "2 eggs\r\nmilk\r\n", "Mix.\r\n"}}}, {"Pies", {kAppleStored}}}));
 }
 
 TEST_F(ImportTest, CharactersTheCodePageLacksAreCountedPerCategory) {
@@ -142,7 +142,7 @@ TEST_F(ImportTest, CharactersTheCodePageLacksAreCountedPerCategory) {
     const auto s = Import(request);
     ASSERT_EQ(s.categories.size(), 1u);
     EXPECT_EQ(s.categories[0].replaced, 2u);
-    EXPECT_EQ(Reopened(), (StoreImage{{"Breakfast", {{"Pancakes", "1/3 cup milk ", "Mix \x96 well."}}}}));
+    EXPECT_EQ(Reopened(), (StoreImage{{"Breakfast", {{"Pancakes", "1/3 cup milk \r\n", "Mix \x96 well.\r\n"}}}}));
 }
 
 // --- hostile input --------------------------------------------------------------------------------
@@ -253,6 +253,82 @@ TEST_F(ImportTest, APieceIsNeverCutInsideALine) {
     const auto s = Import(request, &rejected);
     EXPECT_EQ(s.imported, 1u);
     EXPECT_EQ(rejected, std::vector<std::string>{"Long: directions over 4095 bytes"});
+}
+
+}  // namespace
+
+namespace {
+
+// The same recipe met twice in one run is a duplicate the second time, wherever it comes from.
+TEST_F(ImportTest, ARecipeMetTwiceInOneImportIsStoredOnce) {
+    const std::string page = std::string("<!DOCTYPE html><html><head>") +
+                             "<script type=\"application/ld+json\">{\"@context\":\"https://schema.org\",\"@type\":"
+                             "\"Recipe\",\"name\":\"Toast\",\"recipeIngredient\":[\"1 slice bread\"],"
+                             "\"recipeInstructions\":\"Toast it.\"}</script>";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::size_t imported, duplicates;
+    };
+    const std::vector<Case> cases = {
+        {"one file holding it twice", {{"a.mmf", MmFile({kApple, kLeek, kApple})}}, 2, 1},
+        {"two files of one export", {{"a.mmf", MmFile({kApple, kLeek})}, {"b.mmf", MmFile({kLeek, kApple})}}, 2, 2},
+        {"two blocks of one page", {{"p.html", page + page.substr(page.find("<script")) + "</head></html>"}}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        std::filesystem::remove_all(input_);
+        std::vector<std::string> paths;
+        for (const auto& [name, bytes] : c.files) paths.push_back(Input(name, bytes));
+        const auto first = ImportPaths(paths);
+        EXPECT_EQ(first.imported, c.imported);
+        EXPECT_EQ(first.duplicates, c.duplicates);
+        std::size_t stored = 0;
+        for (const auto& category : Reopened()) stored += category.recipes.size();
+        EXPECT_EQ(stored, c.imported);
+        const auto again = ImportPaths(paths);
+        EXPECT_EQ(again.imported, 0u);
+        EXPECT_EQ(again.duplicates, c.imported + c.duplicates);
+        exchange::ImportRequest keep;
+        keep.paths = paths;
+        keep.keepDuplicates = true;
+        keep.dryRun = true;
+        EXPECT_EQ(Import(keep).imported, c.imported + c.duplicates);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A long description no longer costs a recipe whose steps fit; the summary counts it.
+TEST_F(ImportTest, ALongDescriptionGivesWayToTheSteps) {
+    std::string description, steps;
+    while (description.size() < 3000) description += "A stew to warm a winter night. ";
+    while (steps.size() < 3000) steps += "Stir now and then. ";
+    const std::string json = "{\"@type\":\"Recipe\",\"name\":\"Stew\",\"recipeYield\":\"4\",\"description\":\"" +
+                             description + "\",\"recipeIngredient\":[\"1 onion\"],\"recipeInstructions\":\"" + steps +
+                             "\"}";
+    std::vector<std::string> rejected;
+    exchange::ImportRequest request;
+    request.paths = {Input("stew.json", json)};
+    const auto s = Import(request, &rejected);
+    EXPECT_EQ(rejected, std::vector<std::string>{});
+    EXPECT_EQ(s.imported, 1u);
+    EXPECT_EQ(s.shortened, 1u);
+    ASSERT_EQ(s.categories.size(), 1u);
+    EXPECT_EQ(s.categories[0].shortened, 1u);
+    const StoreImage image = Reopened();
+    ASSERT_EQ(image.size(), 1u);
+    const std::string& stored = image[0].recipes.at(0).directions;
+    EXPECT_LE(stored.size(), 4095u);
+    EXPECT_EQ(stored.substr(0, 28), "Description: A stew to warm ");
+    EXPECT_NE(stored.find("...\r\nYield: 4\r\n\r\n"), std::string::npos);
+    EXPECT_EQ(stored.substr(stored.size() - 18), "Stir now and then.");
+    // Imported again, it is the same recipe.
+    EXPECT_EQ(ImportPaths(request.paths).duplicates, 1u);
 }
 
 }  // namespace

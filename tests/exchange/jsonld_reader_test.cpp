@@ -285,4 +285,87 @@ TEST(JsonLdTest, LooksLike) {
     EXPECT_FALSE(exchange::LooksLikeJsonLd(""));
 }
 
+// Script tags as saved pages write them: the type as a browser reads it, however it is spelt, and
+// the wrappers old pages hide script text in.
+TEST(JsonLdTest, ScriptTagsAndWrappersOfRealPages) {
+    const std::string recipe = "{\"@type\":\"Recipe\",\"name\":\"A\"}";
+    auto page = [&](const std::string& tag, const std::string& body) {
+        return "<!DOCTYPE html><html><head>" + tag + body + "</script></head></html>";
+    };
+    const ShapeCase cases[] = {
+        {"hexadecimal references", page("<script type=\"application&#x2F;ld&#x2B;json\">", recipe), {"A"}},
+        {"decimal references", page("<script type=\"application&#47;ld&#43;json\">", recipe), {"A"}},
+        {"named references", page("<script type=\"application&sol;ld&plus;json\">", recipe), {"A"}},
+        {"references in capitals", page("<script type=\"application&#X2f;ld&#X2B;json\">", recipe), {"A"}},
+        {"type in capitals", page("<script type=\"Application/LD+JSON\">", recipe), {"A"}},
+        {"single quotes", page("<script type='application/ld+json'>", recipe), {"A"}},
+        {"unquoted, more attributes after it", page("<script type=application/ld+json class=yoast-schema-graph>", recipe), {"A"}},
+        {"spaces around the equals sign", page("<script type = \"application/ld+json\" >", recipe), {"A"}},
+        {"id and data- attributes", page("<script id=\"recipe-schema\" data-rh=\"true\" data-x='1' type=\"application/ld+json\">", recipe), {"A"}},
+        {"a '>' inside an attribute", page("<script data-note=\"a > b\" type=\"application/ld+json\">", recipe), {"A"}},
+        {"a parameter after the type", page("<script type=\"application/ld+json; charset=utf-8\">", recipe), {"A"}},
+        {"a line break inside the tag", page("<script\r\n  type=\"application/ld+json\"\r\n>", recipe), {"A"}},
+        {"// CDATA with spaces", page("<script type=\"application/ld+json\">", "\r\n// <![CDATA[\r\n" + recipe + "\r\n// ]]>\r\n"), {"A"}},
+        {"/* CDATA */", page("<script type=\"application/ld+json\">", "/* <![CDATA[ */" + recipe + "/* ]]> */"), {"A"}},
+        {"comment", page("<script type=\"application/ld+json\">", "<!--\n" + recipe + "\n-->"), {"A"}},
+        {"comment and CDATA together", page("<script type=\"application/ld+json\">", "<!--//--><![CDATA[//><!--\n" + recipe + "\n//--><!]]>"), {"A"}},
+        {"byte-order mark and CR LF", "\xEF\xBB\xBF<!DOCTYPE html>\r\n<html>\r\n<script type=\"application/ld+json\">\r\n" + recipe + "\r\n</script>\r\n</html>\r\n", {"A"}},
+        {"the ld+json type named by another attribute only", page("<script type=\"text/javascript\" data-type=\"application/ld+json\">", "var a = {\"@type\":\"Recipe\"};"), {""}},
+        {"another script type", page("<script type=\"application/json\">", recipe), {""}},
+        {"a tag written by JavaScript", page("<script>", "document.write('<script type=\"application/ld+json\">" + recipe + "');"), {""}},
+        {"a recipe block after other scripts", "<html><script src=a.js></script><script>var x = 1 < 2;</script>"
+             "<script type=\"application/ld+json\">" + recipe + "</script></html>", {"A"}},
+    };
+    for (const ShapeCase& c : cases) {
+        const auto recipes = ReadJsonLd(c.json, MarkingDecoder());
+        EXPECT_EQ(Titles(recipes), c.titles) << c.name;
+        if (c.titles != std::vector<std::string>{""}) {
+            EXPECT_EQ(Problems(recipes), 0u) << c.name;
+        } else {
+            EXPECT_EQ(recipes[0].problem, "no schema.org Recipe found") << c.name;
+        }
+    }
+}
+
+// What real recipe sites put in their blocks.
+TEST(JsonLdTest, RecipesAsRealSitesWriteThem) {
+    // Yoast: one @graph, the recipe naming its author and page by @id.
+    const std::string yoast = R"({"@context":"https://schema.org","@graph":[
+        {"@type":"Article","@id":"https://ex.org/stew/#article","author":{"@id":"https://ex.org/#/schema/person/1"},
+         "mainEntityOfPage":{"@id":"https://ex.org/stew/"}},
+        {"@type":"Person","@id":"https://ex.org/#/schema/person/1","name":"Rosa Lind"},
+        {"@type":["Recipe","NewsArticle"],"@id":"https://ex.org/stew/#recipe","name":"Beef &amp; Ale Stew",
+         "author":{"@id":"https://ex.org/#/schema/person/1"},"isPartOf":{"@id":"https://ex.org/stew/#article"},
+         "recipeYield":["4","4 people"],"recipeCategory":"Main","recipeIngredient":["500 g beef","1 bottle ale"],
+         "recipeInstructions":[{"@type":"HowToSection","name":"Stew","itemListElement":[
+           {"@type":"HowToStep","text":"Brown the beef.","url":"https://ex.org/stew/#step1"},
+           {"@type":"HowToSection","name":"Sauce","itemListElement":[{"@type":"HowToStep","text":"Add the ale &amp; simmer."}]}]}],
+         "nutrition":{"@type":"NutritionInformation","calories":"520 kcal","fatContent":"20 g"},
+         "mainEntityOfPage":"https://ex.org/stew/#article"}]})";
+    const auto stew = ReadJsonLd(yoast, MarkingDecoder());
+    ASSERT_EQ(stew.size(), 1u);
+    EXPECT_EQ(stew[0].problem, "");
+    EXPECT_EQ(stew[0].title, "Beef & Ale Stew");
+    EXPECT_THAT(stew[0].ingredients, ElementsAre("500 g beef", "1 bottle ale"));
+    EXPECT_EQ(stew[0].directions, "Stew\nBrown the beef.\n\nSauce\nAdd the ale & simmer.");
+    EXPECT_THAT(stew[0].categories, ElementsAre("Main"));
+    EXPECT_EQ(stew[0].extras, (Extras{{"Author", "Rosa Lind"},
+                                      {"Yield", "4, 4 people"},
+                                      {"Calories", "520 kcal"},
+                                      {"Source", "https://ex.org/stew/#article"}}));
+
+    const ShapeCase titles[] = {
+        {"a numeric name", R"({"@type":"Recipe","name":1905})", {"1905"}},
+        {"references in the name", R"({"@type":"Recipe","name":"Cr&egrave;me br&#251;l&eacute;e &#8211; classic"})", {"Crème brûlée – classic"}},
+        {"several recipes in one graph", R"({"@graph":[{"@type":"Recipe","name":"A"},{"@type":"WebPage"},{"@type":"Recipe","name":"B"}]})", {"A", "B"}},
+        {"an array of recipes with CR LF", "[\r\n{\"@type\":\"Recipe\",\"name\":\"A\"},\r\n{\"@type\":\"Recipe\",\"name\":\"B\"}\r\n]\r\n", {"A", "B"}},
+        {"an array with a byte-order mark", "\xEF\xBB\xBF[{\"@type\":\"Recipe\",\"name\":\"A\"}]", {"A"}},
+    };
+    for (const ShapeCase& c : titles) EXPECT_EQ(Titles(ReadJsonLd(c.json, MarkingDecoder())), c.titles) << c.name;
+
+    const auto oneString = ReadJsonLd(R"({"@type":"Recipe","name":"T","recipeIngredient":"2 eggs\r\n1 cup milk"})", MarkingDecoder());
+    ASSERT_EQ(oneString.size(), 1u);
+    EXPECT_THAT(oneString[0].ingredients, ElementsAre("2 eggs", "1 cup milk"));
+}
+
 } // namespace
