@@ -53,7 +53,8 @@ bool ForEachRecipe(const CategoryRec& category, const std::function<void(const S
     return true;
 }
 
-ExportResult ExportStore(const std::string& outPath, ExportFormat format, const std::vector<std::string>& names) {
+ExportResult ExportStore(const std::string& outPath, ExportFormat format, const std::vector<std::string>& names,
+                         const ExportProgress& progress) {
     ExportResult result;
     std::vector<const CategoryNode*> chosen;
     for (const std::string& name : names) {
@@ -99,7 +100,12 @@ ExportResult ExportStore(const std::string& outPath, ExportFormat format, const 
             first = false;
             ++result.recipes;
             drain(false);
+            if (ok && progress && !progress(result.recipes)) {
+                result.cancelled = true;
+                ok = false;
+            }
         });
+        if (result.cancelled) break;
         if (!read) {
             result.error = "cannot read the files of category " + name;
             ok = false;
@@ -113,7 +119,7 @@ ExportResult ExportStore(const std::string& outPath, ExportFormat format, const 
     ok = out->Close() && ok;
     if (!ok || !RenameFile(temp, outPath)) {
         RemoveFile(temp);
-        if (result.error.empty()) result.error = "cannot write " + outPath;
+        if (result.error.empty()) result.error = result.cancelled ? "cancelled" : "cannot write " + outPath;
         return result;
     }
     SyncDirectory(DirectoryOf(outPath));
