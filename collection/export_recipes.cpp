@@ -21,7 +21,7 @@ void TZestoryWin::CmExportRecipes() {
     const bool json = format == exchange::ExportFormat::Json;
     FileChoice choice;
     choice.Mode = FileChoiceMode::SaveFile;
-    choice.Caption = "Export Recipes";
+    choice.Caption = "Export Recipes To";
     choice.Directory = QDir::homePath().toStdString();
     choice.FileName = json ? "recipes.json" : "recipes.mmf";
     choice.NameFilters = {json ? "schema.org JSON (*.json)" : "Meal-Master (*.mmf *.mm)", "All files (*)"};

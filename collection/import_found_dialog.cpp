@@ -12,7 +12,7 @@
 
 namespace {
 // Columns of the file list, in dialog units: name, format, code page, recipes.
-constexpr int kFileTabs[] = {128, 190, 240};
+constexpr int kFileTabs[] = {110, 190, 245};
 }  // namespace
 
 std::size_t RecipesIn(const std::vector<FoundFile>& files) {

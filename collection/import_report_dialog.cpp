@@ -15,7 +15,7 @@
 #include "resources/ids.h"
 
 namespace {
-constexpr int kCategoryTabs[] = {120, 162, 204, 246};
+constexpr int kCategoryTabs[] = {110, 150, 192, 234};
 constexpr int kRejectedTabs[] = {150};
 
 std::string Count(std::size_t n, const char* one, const char* many) {

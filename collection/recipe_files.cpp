@@ -67,7 +67,7 @@ std::string CommonFolder(const std::vector<std::string>& paths) {
 FileChoice RecipeFilesChoice(bool folder) {
     FileChoice choice;
     choice.Mode = folder ? FileChoiceMode::OpenFolder : FileChoiceMode::OpenFiles;
-    choice.Caption = folder ? "Import Recipes from a Folder" : "Import Recipes";
+    choice.Caption = folder ? "Choose a Folder of Recipe Files" : "Choose Recipe Files";
     choice.Directory = QDir::homePath().toStdString();
     if (!folder)
         choice.NameFilters = {"Recipe files (*.mmf *.mm *.txt *.mxp *.mx2 *.mz2 *.json *.html *.htm)", "All files (*)"};
