@@ -22,7 +22,7 @@ std::size_t RecipesIn(const std::vector<FoundFile>& files) {
 }
 
 DLG_IMPORTFOUND::DLG_IMPORTFOUND(TWindow* parent, const char* resourceName, ImportChoice& choice,
-                                 std::function<void(bool)> addFiles)
+                                 AddFilesAction addFiles)
     : TDialog(parent, resourceName), Choice(choice), AddFiles(std::move(addFiles)) {}
 
 const TResponseTable& DLG_IMPORTFOUND::GetResponseTable() const {
@@ -75,12 +75,12 @@ void DLG_IMPORTFOUND::ShowFiles() {
 }
 
 void DLG_IMPORTFOUND::CmAddFiles() {
-    AddFiles(false);
+    AddFiles(this, false);
     ShowFiles();
 }
 
 void DLG_IMPORTFOUND::CmAddFolder() {
-    AddFiles(true);
+    AddFiles(this, true);
     ShowFiles();
 }
 

@@ -17,9 +17,10 @@ struct ImportChoice {
 
 class DLG_IMPORTFOUND : public TDialog {
 public:
-    // addFiles: asks for files (or a folder) and appends what they hold to choice.Files.
-    DLG_IMPORTFOUND(TWindow* parent, const char* resourceName, ImportChoice& choice,
-                    std::function<void(bool folder)> addFiles);
+    // addFiles: asks for files (or a folder) over the window given and appends what they hold to
+    // choice.Files.
+    using AddFilesAction = std::function<void(TWindow* owner, bool folder)>;
+    DLG_IMPORTFOUND(TWindow* parent, const char* resourceName, ImportChoice& choice, AddFilesAction addFiles);
     void SetupWindow() override;
     bool CanClose() override;
     const TResponseTable& GetResponseTable() const override;
@@ -33,7 +34,7 @@ private:
     void ShowFiles();
 
     ImportChoice& Choice;
-    std::function<void(bool)> AddFiles;
+    AddFilesAction AddFiles;
 };
 
 // How many recipes the files hold.

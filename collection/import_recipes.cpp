@@ -60,9 +60,10 @@ void TZestoryWin::EvDropFiles(const std::vector<std::string>& paths) {
 void TZestoryWin::ImportPaths(const std::vector<std::string>& paths) {
     ImportChoice choice;
     if (!ScanRecipeFiles(this, paths, choice.Files)) return;
-    auto addFiles = [&](bool folder) {
-        const std::vector<std::string> more = ChooseFiles(this, RecipeFilesChoice(folder));
-        if (!more.empty()) ScanRecipeFiles(this, more, choice.Files);
+    // Over the dialog, which keeps the main window from taking input until it closes.
+    auto addFiles = [&](TWindow* owner, bool folder) {
+        const std::vector<std::string> more = ChooseFiles(owner, RecipeFilesChoice(folder));
+        if (!more.empty()) ScanRecipeFiles(owner, more, choice.Files);
     };
     if (ExecDialog(new DLG_IMPORTFOUND(this, "IMPORTFOUND_D", choice, addFiles)) != IDOK) return;
 

@@ -188,6 +188,35 @@ TEST_F(CollectionTest, CancelAndInputToTheMainWindowWhileTheImportRuns) {
     EXPECT_LT(imported, 12u) << "Cancel did not end the import";
 }
 
+TEST_F(CollectionTest, CancelWhileFilesAddedToTheFoundFilesDialogAreRead) {
+    WriteStoreFiles(data_, {{"Cakes", {kApple}}});
+    Write(In("a.mmf"), MealMaster("Plum Cake", "Cakes", "      6    Plums\r\n"));
+    WriteSlowFiles();
+    ASSERT_NO_FATAL_FAILURE(StartProgram(SlowInput("400")));
+    ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+f", "i"}));
+    ASSERT_NO_FATAL_FAILURE(ChooseInFileDialog("Choose Recipe Files", root_ + "/in", "\"a.mmf\""));
+    std::string found;
+    ASSERT_NO_FATAL_FAILURE(Await("Import Recipes", found));
+    ASSERT_TRUE(desktop_->Keys({"alt+f"}));  // "Add &Files..."
+    ASSERT_NO_FATAL_FAILURE(ChooseInFileDialog("Choose Recipe Files", root_ + "/in/slow", SlowNames(12)));
+    // The reading's progress window sits over the dialog and answers its Cancel.
+    const std::string progress = desktop_->WaitForWindow("Reading Recipe Files");
+    ASSERT_FALSE(progress.empty()) << "no progress window; visible: " << Visible();
+    ASSERT_TRUE(desktop_->Click(progress, 100 + 60, 80 + 15));
+    ASSERT_TRUE(desktop_->WaitUntilGone(progress, std::chrono::seconds(3))) << "Cancel was not taken";
+    ASSERT_TRUE(desktop_->Focus(found));
+    ASSERT_TRUE(desktop_->Keys({"Return"}));
+    ASSERT_NO_FATAL_FAILURE(CloseReport());
+    ASSERT_NO_FATAL_FAILURE(ExitProgram());
+    const StoreImage store = StoreIn(data_);
+    ASSERT_FALSE(store.empty());
+    EXPECT_EQ(store[0].recipes.size(), 2u);
+    // The files read before Cancel came in whole, none after it.
+    std::size_t imported = 0;
+    ASSERT_NO_FATAL_FAILURE(ExpectWholeCategories(store, imported));
+    EXPECT_LT(imported, 12u);
+}
+
 class CollectionSignalTest : public CollectionTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(CollectionSignalTest, ASignalDuringTheImportEndsTheProgramWithWholeCategories) {
