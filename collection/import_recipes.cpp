@@ -35,7 +35,8 @@ std::vector<exchange::CategoryTally> TalliesInPlace(const std::vector<exchange::
     for (const exchange::CategoryTally& t : tallies) {
         const CategoryNode* node = CategoryNamed(t.name);
         if (t.imported == 0) {
-            out.push_back(t);
+            // Nothing to put in place: what it skipped or rejected is still worth a row.
+            if (t.duplicates || t.rejected) out.push_back(t);
             continue;
         }
         if (!node) continue;

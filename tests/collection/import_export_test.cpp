@@ -14,6 +14,7 @@
 #include <map>
 
 #include "platform/static.h"
+#include "store/file_layer.h"
 #include "platform/top_level.h"
 #include "platform/widget_link.h"
 #include "search/search_win.h"
@@ -469,6 +470,154 @@ TEST_F(ImportExportTest, FilesDroppedOnTheWindowAreImported) {
                                               "folder/b.mmf\tMeal-Master\twindows-1252\t1 recipe"}));
     EXPECT_EQ(CategoryEntries(), (std::vector<std::string>{"Cakes", "Soups"}));
     EXPECT_EQ(RecipeEntries(), (std::vector<std::string>{"Plum Cake"}));
+}
+
+TEST_F(ImportExportTest, AFailedWriteAtAnyPointLeavesTheReportTheWindowAndTheFilesInStep) {
+    WriteBytes(In("a.mmf"), kPlumCake + kLeekSoup + MealMaster("Pea Soup", "Soups", "      1 c  Peas\r\n", "  Boil.\r\n"));
+    // The operations of the whole command, less those of showing the category again at its end (whose
+    // failures are the category list's own, with their own message).
+    long operations = 0;
+    {
+        Seed({{"Cakes", {{"Apple Cake", "1 apple", "Bake."}}}, {"Tarts", {}}});
+        Start();
+        script.ExpectFileDialog(FileChoiceMode::OpenFiles, std::vector<std::string>{In("a.mmf")});
+        ExpectFound([&](TDialog& d) {
+            SetFaultPlan({FaultMode::FailOnce, 1L << 40});
+            Ok(d);
+        });
+        script.ExpectDialog("IMPORTREPORT_D", [&](TDialog& d) {
+            operations = CountedOperations();
+            SetFaultPlan({FaultMode::FailOnce, 1L << 40});
+            Win().SelectCategory(0);
+            operations -= CountedOperations();
+            ClearFaultPlan();
+            Ok(d);
+        });
+        Command(CM_IMPORT_RECIPES);
+        Exit();
+    }
+    ASSERT_GT(operations, 10);
+    bool completed = false;
+    int partial = 0;  // runs that stopped with one category in place and not the other
+    for (long failAt = 1; failAt <= operations; ++failAt) {
+        SCOPED_TRACE("operation " + std::to_string(failAt) + " fails");
+        fs::remove_all(DataDir());
+        fs::create_directories(DataDir());
+        Seed({{"Cakes", {{"Apple Cake", "1 apple", "Bake."}}}, {"Tarts", {}}});
+        Start();
+        std::string summary;
+        std::vector<std::string> rows;
+        script.ExpectFileDialog(FileChoiceMode::OpenFiles, std::vector<std::string>{In("a.mmf")});
+        ExpectFound([&](TDialog& d) {
+            SetFaultPlan({FaultMode::FailOnce, failAt});
+            Ok(d);
+        });
+        script.ExpectDialog("IMPORTREPORT_D", [&](TDialog& d) {
+            ClearFaultPlan();
+            summary = StaticText(d, IDC_REPORT_SUMMARY);
+            rows = Entries(*d.GetListBox(IDC_REPORT_CATEGORIES));
+            Ok(d);
+        });
+        Command(CM_IMPORT_RECIPES);
+        ClearFaultPlan();
+        completed = summary.rfind("The import stopped", 0) != 0;
+        // What the report lists as imported is what the window and the files hold.
+        const bool cakesIn = std::find(rows.begin(), rows.end(), "Cakes\t1\t0\t0\t0") != rows.end();
+        const bool soupsIn = std::find(rows.begin(), rows.end(), "Soups (new)\t2\t0\t0\t0") != rows.end();
+        if (completed) {
+            EXPECT_TRUE(cakesIn && soupsIn) << summary;
+        }
+        partial += cakesIn != soupsIn;
+        EXPECT_EQ(rows.size(), 1u + cakesIn + soupsIn) << summary;
+        EXPECT_EQ(CategoryNames(), CategoryEntries());
+        const std::vector<std::string> expected =
+            soupsIn ? std::vector<std::string>{"Cakes", "Soups", "Tarts"} : std::vector<std::string>{"Cakes", "Tarts"};
+        EXPECT_EQ(CategoryEntries(), expected);
+        EXPECT_EQ(CountOf("Cakes"), cakesIn ? 2 : 1);
+        EXPECT_EQ(RecipeEntries().size(), cakesIn ? 2u : 1u);
+        Restart();
+        EXPECT_EQ(CategoryEntries(), expected);
+        EXPECT_EQ(CountOf("Cakes"), cakesIn ? 2 : 1);
+        if (soupsIn) {
+            EXPECT_EQ(CountOf("Soups"), 2);
+        }
+        Exit();
+    }
+    EXPECT_TRUE(completed) << "no failure is taken in its stride";
+    EXPECT_GT(partial, 0);
+}
+
+TEST_F(ImportExportTest, ARecipeAddedJustBeforeTheImportStaysWithTheImportedOnes) {
+    Seed({{"Cakes", {{"Apple Cake", "1 apple", "Bake."}}}});
+    WriteBytes(In("a.mmf"), kPlumCake);
+    Start();
+    script.ExpectDialog("EDITRECIPE_D", [](TDialog& d) {
+        TestScript::Type(d, IDC_RECIPE_TITLE, "Banana Cake");
+        TestScript::Type(d, IDC_RECIPE_INGREDIENTS, "3 bananas");
+        TestScript::Type(d, IDC_RECIPE_DIRECTIONS, "Mash and bake.");
+        TestScript::Click(d, IDOK);
+    });
+    Command(CM_ADD_RECIPE);
+    ASSERT_EQ(RecipeEntries(), (std::vector<std::string>{"Apple Cake", "Banana Cake"}));
+    script.ExpectFileDialog(FileChoiceMode::OpenFiles, std::vector<std::string>{In("a.mmf")});
+    ExpectFound(Ok);
+    ExpectReport();
+    Command(CM_IMPORT_RECIPES);
+    EXPECT_EQ(RecipeEntries(), (std::vector<std::string>{"Apple Cake", "Banana Cake", "Plum Cake"}));
+    Restart();
+    EXPECT_EQ(RecipeEntries(), (std::vector<std::string>{"Apple Cake", "Banana Cake", "Plum Cake"}));
+    EXPECT_EQ(CountOf("Cakes"), 3);
+}
+
+TEST_F(ImportExportTest, ExportAndSaveRejectedSayWhyTheyCouldNotWrite) {
+    Seed({{"Cakes", {{"Apple Cake", "1 apple", "Bake."}}}});
+    WriteBytes(In("a.mmf"), kNoIngredients);
+    const std::string nowhere = StartDir() + "/missing/folder/out.mmf";
+    Start();
+    script.ExpectDialog("EXPORTRCP_D", [](TDialog& d) {
+        TestScript::Click(d, IDC_EXPORT_SELECT_ALL);
+        Ok(d);
+    });
+    script.ExpectFileDialog(FileChoiceMode::SaveFile, std::vector<std::string>{nowhere});
+    script.ExpectMessage("Unable to export the recipes to " + nowhere + ": cannot create " + nowhere + ".part.", "Error",
+                         MB_ICONSTOP);
+    Command(CM_EXPORT_RECIPES);
+    EXPECT_FALSE(fs::exists(StartDir() + "/missing"));
+
+    script.ExpectFileDialog(FileChoiceMode::OpenFiles, std::vector<std::string>{In("a.mmf")});
+    ExpectFound(Ok);
+    script.ExpectDialog("IMPORTREPORT_D", [](TDialog& d) {
+        TestScript::Click(d, IDC_REPORT_SAVE_REJECTED);
+        Ok(d);
+    });
+    script.ExpectFileDialog(FileChoiceMode::SaveFile, std::vector<std::string>{StartDir() + "/missing/rejected.txt"});
+    script.ExpectMessage("Unable to write the rejected recipes to " + StartDir() +
+                             "/missing/rejected.txt: No such file or directory.",
+                         "Error", MB_ICONSTOP);
+    Command(CM_IMPORT_RECIPES);
+}
+
+TEST_F(ImportExportTest, CancelEndsAnExportAndLeavesNoFile) {
+    const FakeClock clock(TSearchWin::kFrameInterval + std::chrono::milliseconds(1));
+    std::vector<SeedRecipe> many;
+    for (int i = 0; i < 200; ++i) many.push_back({"Cake " + std::to_string(1000 + i), "1 egg", "Mix."});
+    Seed({{"Cakes", many}});
+    const std::string out = StartDir() + "/out.json";
+    Start();
+    ProgressWatcher watcher("Exporting Recipes", [](TSearchWin& progress) {
+        if (progress.Gauge->Value > 0) QueueCancelClick(progress);
+    });
+    script.ExpectDialog("EXPORTRCP_D", [](TDialog& d) {
+        TestScript::Click(d, IDC_EXPORT_SELECT_ALL);
+        d.GetRadioButton(IDC_EXPORT_MEALMASTER)->Uncheck();
+        d.GetRadioButton(IDC_EXPORT_JSON)->Check();
+        Ok(d);
+    });
+    script.ExpectFileDialog(FileChoiceMode::SaveFile, std::vector<std::string>{out});
+    Command(CM_EXPORT_RECIPES);
+    EXPECT_GT(watcher.Paints, 0);
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_FALSE(fs::exists(out + ".part"));
 }
 
 }  // namespace
