@@ -30,12 +30,12 @@ void TZestoryWin::CmExportRecipes() {
     if (chosen.empty()) return;
     const std::string& path = chosen.front();
 
-    std::vector<std::string> names;
+    std::vector<const CategoryNode*> chosenCategories;
     std::size_t total = 0;
     for (int position : selection) {
         const CategoryNode* node = position >= 0 && position < s.CategoryCount ? GetCategory(position) : nullptr;
         if (!node) continue;
-        names.push_back(FieldText(node->Rec.Name));
+        chosenCategories.push_back(node);
         total += node->Rec.RecipeCount;
     }
     // The export reads the categories' files: the current one's index must say what the window shows.
@@ -53,7 +53,7 @@ void TZestoryWin::CmExportRecipes() {
         TSearchWin progress(this, "Exporting Recipes");
         progress.Create();
         progress.SetTotal(static_cast<std::int32_t>(std::min<std::size_t>(total, INT32_MAX)));
-        result = exchange::ExportStore(path, format, names, [&](std::size_t recipes) {
+        result = exchange::ExportCategories(path, format, chosenCategories, [&](std::size_t recipes) {
             if (ProgressRunning)
                 progress.SetProgress(static_cast<std::int32_t>(std::min<std::size_t>({recipes, total, INT32_MAX})));
             return ProgressRunning != 0;

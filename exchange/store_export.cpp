@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "exchange/store_export.h"
 
+#include <unordered_set>
+
 #include <algorithm>
 #include <cstring>
 
@@ -69,10 +71,17 @@ ExportResult ExportStore(const std::string& outPath, ExportFormat format, const 
     }
     if (names.empty())
         for (const CategoryNode* n = Store().CategoryList; n; n = n->Next) chosen.push_back(n);
-    // Store order whatever the order of the names.
+    return ExportCategories(outPath, format, chosen, progress);
+}
+
+ExportResult ExportCategories(const std::string& outPath, ExportFormat format,
+                              const std::vector<const CategoryNode*>& chosen, const ExportProgress& progress) {
+    ExportResult result;
+    // Store order whatever the order they come in; looked up in a set, as all 65,535 may be chosen.
+    const std::unordered_set<const CategoryNode*> wanted(chosen.begin(), chosen.end());
     std::vector<const CategoryNode*> ordered;
     for (const CategoryNode* n = Store().CategoryList; n; n = n->Next)
-        if (std::find(chosen.begin(), chosen.end(), n) != chosen.end()) ordered.push_back(n);
+        if (wanted.count(n)) ordered.push_back(n);
 
     const std::string temp = outPath + ".part";
     RemoveFile(temp);

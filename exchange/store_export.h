@@ -31,6 +31,10 @@ using ExportProgress = std::function<bool(std::size_t recipes)>;
 // beside it that reaches the medium and then takes its name, so a failed export leaves no half file.
 ExportResult ExportStore(const std::string& outPath, ExportFormat format, const std::vector<std::string>& names,
                          const ExportProgress& progress = {});
+// The same for these categories of CategoryList, in the store's order whatever their order here (two
+// categories of one name are told apart, as a list of names cannot).
+ExportResult ExportCategories(const std::string& outPath, ExportFormat format,
+                              const std::vector<const CategoryNode*>& categories, const ExportProgress& progress = {});
 
 } // namespace exchange
 

@@ -620,4 +620,21 @@ TEST_F(ImportExportTest, CancelEndsAnExportAndLeavesNoFile) {
     EXPECT_FALSE(fs::exists(out + ".part"));
 }
 
+TEST_F(ImportExportTest, TwoCategoriesOfOneNameAreExportedEachAsChosen) {
+    Seed({{"Cakes", {{"Apple Cake", "1 apple", "Bake."}}}, {"Cakes", {{"Plum Cake", "6 plums", "Bake."}}}});
+    const std::string out = StartDir() + "/second.mmf";
+    Start();
+    ASSERT_EQ(CategoryEntries(), (std::vector<std::string>{"Cakes", "Cakes"}));
+    script.ExpectDialog("EXPORTRCP_D", [](TDialog& d) {
+        d.GetListBox(IDC_EXPORT_LIST)->SetSel(1, true);
+        Ok(d);
+    });
+    script.ExpectFileDialog(FileChoiceMode::SaveFile, std::vector<std::string>{out});
+    script.ExpectMessage("1 recipe of 1 category written to " + out + ".", "Information", MB_ICONINFORMATION);
+    Command(CM_EXPORT_RECIPES);
+    const std::string written = ReadBytes(out);
+    EXPECT_NE(written.find("Plum Cake"), std::string::npos);
+    EXPECT_EQ(written.find("Apple Cake"), std::string::npos);
+}
+
 }  // namespace
