@@ -179,6 +179,10 @@ TEST_F(ImportExportTest, AllRecipesGoIntoOneCategoryPickedOrTyped) {
          [](TDialog& d) { TestScript::Type(d, IDC_IMPORT_CATEGORY_NAME, "Winter Food"); },
          {"Cakes", "Winter Food"},
          "Winter Food"},
+        {"typed new, with an accent",
+         [](TDialog& d) { TestScript::Type(d, IDC_IMPORT_CATEGORY_NAME, "Cr\xE8me Desserts"); },
+         {"Cakes", "Cr\xE8me Desserts"},
+         "Cr\xE8me Desserts"},
         {"picked from the list",
          [](TDialog& d) {
              d.GetListBox(IDC_IMPORT_CATEGORY_LIST)->SetSelIndex(0);
@@ -635,6 +639,20 @@ TEST_F(ImportExportTest, TwoCategoriesOfOneNameAreExportedEachAsChosen) {
     const std::string written = ReadBytes(out);
     EXPECT_NE(written.find("Plum Cake"), std::string::npos);
     EXPECT_EQ(written.find("Apple Cake"), std::string::npos);
+}
+
+TEST_F(ImportExportTest, AccentedFileNamesAreShownInTheWindowsCodePage) {
+    WriteBytes(In("K\xC3\xBC" "che/Gr\xC3\xBC\xC3\x9F" "e.mmf"), kPlumCake);
+    Start();
+    std::vector<std::string> rows;
+    script.ExpectFileDialog(FileChoiceMode::OpenFiles, std::vector<std::string>{In("K\xC3\xBC" "che")});
+    ExpectFound([&](TDialog& d) {
+        rows = Entries(*d.GetListBox(IDC_IMPORT_FILES));
+        TestScript::Click(d, IDCANCEL);
+    });
+    Command(CM_IMPORT_RECIPES);
+    EXPECT_EQ(rows, (std::vector<std::string>{"Gr\xFC\xDF" "e.mmf\tMeal-Master\twindows-1252\t1 recipe"}));
+    EXPECT_TRUE(CategoryEntries().empty()) << "Cancel imports nothing";
 }
 
 }  // namespace
