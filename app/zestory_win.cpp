@@ -98,6 +98,8 @@ const TResponseTable& TZestoryWin::GetResponseTable() const {
         EvCommand(CM_LOAD_CATEGORY, &TZestoryWin::CmLoadCategory),
         EvCommand(CM_SAVE_RECIPE, &TZestoryWin::CmSaveRecipe),
         EvCommand(CM_LOAD_RECIPE, &TZestoryWin::CmLoadRecipe),
+        EvCommand(CM_IMPORT_RECIPES, &TZestoryWin::CmImportRecipes),
+        EvCommand(CM_EXPORT_RECIPES, &TZestoryWin::CmExportRecipes),
         EvCommand(CM_RUN_VINMORA, &TZestoryWin::CmRunVinmora),
         EvCommand(CM_RUN_PLATRIX, &TZestoryWin::CmRunPlatrix),
         EvCommand(CM_ABOUT, &TZestoryWin::CmAbout),
@@ -119,6 +121,8 @@ const TResponseTable& TZestoryWin::GetResponseTable() const {
         EvCommandEnable(CM_LOAD_CATEGORY, &TZestoryWin::CeLoadCategory),
         EvCommandEnable(CM_SAVE_RECIPE, &TZestoryWin::CeSaveRecipe),
         EvCommandEnable(CM_LOAD_RECIPE, &TZestoryWin::CeLoadRecipe),
+        EvCommandEnable(CM_IMPORT_RECIPES, &TZestoryWin::CeImportRecipes),
+        EvCommandEnable(CM_EXPORT_RECIPES, &TZestoryWin::CeExportRecipes),
         EvCommandEnable(CM_RUN_VINMORA, &TZestoryWin::CeRunVinmora),
         EvCommandEnable(CM_RUN_PLATRIX, &TZestoryWin::CeRunPlatrix),
     };
@@ -186,6 +190,7 @@ void TZestoryWin::SetupWindow() {
     } else {
         EnterNoCategoriesState();
     }
+    DragAcceptFiles(true);
 }
 
 void TZestoryWin::EnterNoCategoriesState() {

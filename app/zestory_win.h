@@ -4,12 +4,18 @@
 // decide which commands can be used. The command handlers live with their commands (editing/,
 // search/, print/, transfer/, companions/); this class binds them.
 #include <string>
+#include <vector>
 
 #include "platform/button.h"
 #include "platform/frame_window.h"
 #include "platform/listbox.h"
 #include "platform/static.h"
+#include "store/records.h"
 #include "store/store_lock.h"
+
+namespace exchange {
+struct CategoryTally;
+}
 
 class TZestoryWin : public TFrameWindow {
 public:
@@ -50,6 +56,13 @@ public:
     void CmLoadCategory();
     void CmSaveRecipe();
     void CmLoadRecipe();
+    // Collections of other programs' files in and out.
+    void CmImportRecipes();
+    void CmExportRecipes();
+    // Files and folders dropped on the window are imported as if chosen in Import Recipes.
+    void EvDropFiles(const std::vector<std::string>& paths) override;
+    // Import Recipes from the point where the files are chosen.
+    void ImportPaths(const std::vector<std::string>& paths);
     // Companions and About.
     void CmRunVinmora();
     void CmRunPlatrix();
@@ -71,6 +84,8 @@ public:
     void CeLoadCategory(TCommandEnabler& ce);
     void CeSaveRecipe(TCommandEnabler& ce);
     void CeLoadRecipe(TCommandEnabler& ce);
+    void CeImportRecipes(TCommandEnabler& ce);
+    void CeExportRecipes(TCommandEnabler& ce);
     void CeRunVinmora(TCommandEnabler& ce);
     void CeRunPlatrix(TCommandEnabler& ce);
 
@@ -102,6 +117,9 @@ public:
     TButton* PrintRecipeButton;
 
 private:
+    // After an import: the category list as the store now has it, and a category selected again
+    // (`current`, else the first that `tallies` brought recipes into).
+    void ShowStoreAfterImport(CategoryNode* current, const std::vector<exchange::CategoryTally>& tallies);
     void ReadStartDir();
     void ShowError(const char* text);
 

@@ -7,6 +7,7 @@
 
 #include "cli/cli_support.h"
 #include "exchange/import_files.h"
+#include "exchange/rejects_file.h"
 #include "exchange/store_export.h"
 #include "store/store.h"
 
@@ -91,10 +92,8 @@ private:
 };
 
 void WriteReject(std::FILE* out, const std::string& path, const exchange::SourceRecipe& r, const std::string& reason) {
-    std::fprintf(out, "Rejected from %s: %s\r\n", path.c_str(), reason.c_str());
-    std::fwrite(r.verbatim.data(), 1, r.verbatim.size(), out);
-    if (r.verbatim.empty() || (r.verbatim.back() != '\n' && r.verbatim.back() != '\r')) std::fputs("\r\n", out);
-    std::fputs("\r\n", out);
+    const std::string entry = exchange::RejectEntry(path, r, reason);
+    std::fwrite(entry.data(), 1, entry.size(), out);
 }
 
 }  // namespace

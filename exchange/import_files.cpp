@@ -215,15 +215,16 @@ public:
             if (::stat(f.c_str(), &st) == 0 && S_ISREG(st.st_mode)) total_ += static_cast<std::uint64_t>(st.st_size);
         }
         summary_.files = files.size();
-        for (std::size_t i = 0; i < files.size() && !summary_.stopped; ++i) {
+        for (std::size_t i = 0; i < files.size() && !Ending(); ++i) {
             fileIndex_ = i;
             ImportFile(files[i], files.size());
         }
-        if (!summary_.stopped && !import_.Commit()) {
+        if (!Ending() && !import_.Commit(observer_.stop)) {
             summary_.stopped = true;
             summary_.error = import_.Error();
         }
-        if (summary_.stopped) import_.Abandon();
+        if (import_.Cancelled()) summary_.cancelled = true;
+        if (summary_.stopped || summary_.cancelled) import_.Abandon();
         summary_.categories = import_.Tallies();
         for (const CategoryTally& t : summary_.categories) {
             summary_.imported += t.imported;
@@ -238,7 +239,9 @@ public:
 private:
     void Progress(const std::string& path, std::size_t files) {
         if (observer_.progress) observer_.progress(path, fileIndex_, files, done_, total_, recipes_);
+        if (observer_.stop && !summary_.cancelled && observer_.stop()) summary_.cancelled = true;
     }
+    bool Ending() const { return summary_.stopped || summary_.cancelled; }
 
     void Recipes(const std::string& path, std::vector<SourceRecipe>& recipes, FileReport& report) {
         ReadPiece piece = MapPiece(std::move(recipes), request_.category);
@@ -271,6 +274,7 @@ private:
         FileReport report;
         report.path = path;
         Progress(path, files);
+        if (Ending()) return;
         InputFile in(path);
         auto unreadable = [&](std::string why) {
             report.unreadable = std::move(why);
@@ -361,11 +365,11 @@ private:
                 spent = {};
                 bytes = std::move(rest);
                 scanned = 0;
-                while (reading.size() >= workers && !summary_.stopped) addNext();
-                if (summary_.stopped) break;
+                while (reading.size() >= workers && !Ending()) addNext();
+                if (Ending()) break;
                 if (in.AtEnd() && bytes.empty()) break;
             }
-            while (!reading.empty() && !summary_.stopped) addNext();
+            while (!reading.empty() && !Ending()) addNext();
         }
         if (observer_.fileDone) observer_.fileDone(report);
     }

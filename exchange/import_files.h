@@ -39,6 +39,9 @@ struct ImportObserver {
         progress;
     std::function<void(const FileReport&)> fileDone;
     std::function<void(const std::string& path, const SourceRecipe& recipe, const std::string& reason)> rejected;
+    // Asked after each piece and file and before each category is put in place: true ends the import
+    // there. The categories already in place stay whole; nothing of the others is kept.
+    std::function<bool()> stop;
 };
 
 struct ImportSummary {
@@ -48,6 +51,7 @@ struct ImportSummary {
     std::size_t shortened = 0;  // see CategoryTally::shortened
     bool stopped = false;  // an error stopped it; `error` says which
     std::string error;
+    bool cancelled = false;  // `stop` ended it
 };
 
 // Files larger than this are refused unless they can be read piece by piece.

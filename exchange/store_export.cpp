@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "exchange/store_export.h"
 
+#include <unordered_set>
+
 #include <algorithm>
 #include <cstring>
 
@@ -53,7 +55,8 @@ bool ForEachRecipe(const CategoryRec& category, const std::function<void(const S
     return true;
 }
 
-ExportResult ExportStore(const std::string& outPath, ExportFormat format, const std::vector<std::string>& names) {
+ExportResult ExportStore(const std::string& outPath, ExportFormat format, const std::vector<std::string>& names,
+                         const ExportProgress& progress) {
     ExportResult result;
     std::vector<const CategoryNode*> chosen;
     for (const std::string& name : names) {
@@ -68,10 +71,17 @@ ExportResult ExportStore(const std::string& outPath, ExportFormat format, const 
     }
     if (names.empty())
         for (const CategoryNode* n = Store().CategoryList; n; n = n->Next) chosen.push_back(n);
-    // Store order whatever the order of the names.
+    return ExportCategories(outPath, format, chosen, progress);
+}
+
+ExportResult ExportCategories(const std::string& outPath, ExportFormat format,
+                              const std::vector<const CategoryNode*>& chosen, const ExportProgress& progress) {
+    ExportResult result;
+    // Store order whatever the order they come in; looked up in a set, as all 65,535 may be chosen.
+    const std::unordered_set<const CategoryNode*> wanted(chosen.begin(), chosen.end());
     std::vector<const CategoryNode*> ordered;
     for (const CategoryNode* n = Store().CategoryList; n; n = n->Next)
-        if (std::find(chosen.begin(), chosen.end(), n) != chosen.end()) ordered.push_back(n);
+        if (wanted.count(n)) ordered.push_back(n);
 
     const std::string temp = outPath + ".part";
     RemoveFile(temp);
@@ -99,7 +109,12 @@ ExportResult ExportStore(const std::string& outPath, ExportFormat format, const 
             first = false;
             ++result.recipes;
             drain(false);
+            if (ok && progress && !progress(result.recipes)) {
+                result.cancelled = true;
+                ok = false;
+            }
         });
+        if (result.cancelled) break;
         if (!read) {
             result.error = "cannot read the files of category " + name;
             ok = false;
@@ -113,7 +128,7 @@ ExportResult ExportStore(const std::string& outPath, ExportFormat format, const 
     ok = out->Close() && ok;
     if (!ok || !RenameFile(temp, outPath)) {
         RemoveFile(temp);
-        if (result.error.empty()) result.error = "cannot write " + outPath;
+        if (result.error.empty()) result.error = result.cancelled ? "cancelled" : "cannot write " + outPath;
         return result;
     }
     SyncDirectory(DirectoryOf(outPath));

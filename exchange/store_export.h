@@ -21,11 +21,20 @@ struct ExportResult {
     bool ok = false;
     std::string error;
     std::size_t categories = 0, recipes = 0;
+    bool cancelled = false;  // the progress function ended it; nothing was written
 };
+
+// Told the number of recipes written so far after each recipe; false ends the export there.
+using ExportProgress = std::function<bool(std::size_t recipes)>;
 
 // Writes the categories named (Windows-1252; all when empty) to `outPath`: into a temporary file
 // beside it that reaches the medium and then takes its name, so a failed export leaves no half file.
-ExportResult ExportStore(const std::string& outPath, ExportFormat format, const std::vector<std::string>& names);
+ExportResult ExportStore(const std::string& outPath, ExportFormat format, const std::vector<std::string>& names,
+                         const ExportProgress& progress = {});
+// The same for these categories of CategoryList, in the store's order whatever their order here (two
+// categories of one name are told apart, as a list of names cannot).
+ExportResult ExportCategories(const std::string& outPath, ExportFormat format,
+                              const std::vector<const CategoryNode*>& categories, const ExportProgress& progress = {});
 
 } // namespace exchange
 

@@ -423,7 +423,7 @@ bool StoreImport::CommitOne(Pending& p) {
     return true;
 }
 
-bool StoreImport::Commit() {
+bool StoreImport::Commit(const std::function<bool()>& stop) {
     if (stopped_) return false;
     if (dryRun_) return true;
     // Each category's texts and index are made durable in turn; an existing category is complete
@@ -435,12 +435,16 @@ bool StoreImport::Commit() {
     // The categories before one that could not be staged still go in whole.
     const std::string stageError = staged < pending_.size() ? error_ : std::string();
     for (std::size_t i = 0; i < staged; ++i) {
+        if (stop && stop()) {
+            cancelled_ = true;
+            break;
+        }
         if (!CommitOne(*pending_[i])) {
             ok = false;
             break;
         }
     }
-    if (ok && staged < pending_.size()) {
+    if (ok && !cancelled_ && staged < pending_.size()) {
         ok = false;
         error_ = stageError;
     }

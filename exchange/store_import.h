@@ -7,6 +7,7 @@
 // it was (a new category is not in "category.idx" until its files are complete).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -55,7 +56,10 @@ public:
     AddResult Add(const MappedRecipe& recipe, const RecipeKey& key, std::string& reason);
     // Puts the categories in place one after the other; false, with Error(), at the first that
     // could not be (the ones before it are complete, it and the ones after it as they were).
-    bool Commit();
+    // `stop`, asked before each category, may end it there: Cancelled() then, the ones before it in
+    // place, the others for Abandon.
+    bool Commit(const std::function<bool()>& stop = {});
+    bool Cancelled() const { return cancelled_; }
     // Takes back what Add wrote: the files of new categories (the texts appended to existing data
     // files are referred to by nothing).
     void Abandon();
@@ -76,6 +80,7 @@ private:
     bool keepDuplicates_;
     bool dryRun_;
     bool stopped_ = false;
+    bool cancelled_ = false;
     std::size_t newCategories_ = 0;
     std::size_t buffered_ = 0;
     std::string error_;

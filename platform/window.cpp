@@ -2,6 +2,11 @@
 #include "platform/window.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
@@ -47,9 +52,58 @@ void WindowWidget::closeEvent(QCloseEvent* event) {
         owner->EvClose();
 }
 
+namespace {
+
+// The local files a drag carries; none when it carries anything else as well.
+std::vector<std::string> DroppedFiles(const QMimeData* data) {
+    std::vector<std::string> paths;
+    if (data == nullptr || !data->hasUrls()) return paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) return {};
+        paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    }
+    return paths;
+}
+
+bool TakesDrop(const QWidget* widget, const QMimeData* data) {
+    const TWindow* owner = OwnerOf(widget);
+    return owner != nullptr && owner->AcceptsDroppedFiles() && !DroppedFiles(data).empty();
+}
+
+}  // namespace
+
+void WindowWidget::dragEnterEvent(QDragEnterEvent* event) {
+    if (TakesDrop(this, event->mimeData())) event->acceptProposedAction();
+}
+
+void WindowWidget::dragMoveEvent(QDragMoveEvent* event) {
+    if (TakesDrop(this, event->mimeData())) event->acceptProposedAction();
+}
+
+void WindowWidget::dropEvent(QDropEvent* event) {
+    if (!TakesDrop(this, event->mimeData())) return;
+    const std::vector<std::string> paths = DroppedFiles(event->mimeData());
+    event->acceptProposedAction();
+    // The drag's source waits for the drop to be answered: the command runs after it, not inside it.
+    QPointer<WindowWidget> self(this);
+    QTimer::singleShot(0, this, [self, paths] {
+        TWindow* owner = self ? OwnerOf(self) : nullptr;
+        if (owner == nullptr || ShutdownRequested() || !owner->AcceptsDroppedFiles()) return;
+        TBusyScope busy;
+        owner->EvDropFiles(paths);
+    });
+}
+
 }  // namespace platform_detail
 
 using namespace platform_detail;
+
+void TWindow::DragAcceptFiles(bool accept) {
+    AcceptFiles = accept;
+    if (QWidget* client = GetClientWidget()) client->setAcceptDrops(accept);
+}
+
+void TWindow::EvDropFiles(const std::vector<std::string>&) {}
 
 TWindow::TWindow(TWindow* parent, const char* title) : Title(title ? title : ""), Parent(parent) {
     if (Parent != nullptr)

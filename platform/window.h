@@ -97,6 +97,12 @@ public:
 
     virtual const char* GetClassName() const { return "TWindow"; }
 
+    // Files and folders dropped on the window from the desktop come to EvDropFiles as host paths,
+    // from the message loop once the drop is over, as a command runs.
+    void DragAcceptFiles(bool accept);
+    bool AcceptsDroppedFiles() const { return AcceptFiles; }
+    virtual void EvDropFiles(const std::vector<std::string>& paths);
+
     // Synchronous: runs the receiver's handler for the message and returns its result (0 when it has
     // none). WM_COMMAND: wparam the command or control id, lparam the notification code.
     LRESULT SendMessage(unsigned message, WPARAM wparam = 0, LPARAM lparam = 0);
@@ -150,4 +156,5 @@ private:
     std::vector<QMetaObject::Connection> Connections;
     bool SetupDone = false;
     bool DialogKeyboard = false;
+    bool AcceptFiles = false;
 };

@@ -107,5 +107,27 @@ inline constexpr int IDC_PRINT_TO_PRINTER = 970;
 inline constexpr int IDC_PRINT_TO_FILE = 971;
 inline constexpr int IDC_PRINT_FILE_NAME = 972;
 
+// IMPORTFOUND_D
+inline constexpr int IDC_IMPORT_FILES = 1000;
+inline constexpr int IDC_IMPORT_ADD_FILES = 1001;
+inline constexpr int IDC_IMPORT_ADD_FOLDER = 1002;
+inline constexpr int IDC_IMPORT_OWN_CATEGORIES = 1003;
+inline constexpr int IDC_IMPORT_ONE_CATEGORY = 1004;
+inline constexpr int IDC_IMPORT_CATEGORY_NAME = 1005;
+inline constexpr int IDC_IMPORT_CATEGORY_LIST = 1006;
+inline constexpr int IDC_IMPORT_SUMMARY = 1007;
+
+// IMPORTREPORT_D
+inline constexpr int IDC_REPORT_SUMMARY = 1010;
+inline constexpr int IDC_REPORT_CATEGORIES = 1011;
+inline constexpr int IDC_REPORT_REJECTED = 1012;
+inline constexpr int IDC_REPORT_SAVE_REJECTED = 1013;
+
+// EXPORTRCP_D
+inline constexpr int IDC_EXPORT_LIST = 1020;
+inline constexpr int IDC_EXPORT_SELECT_ALL = 1021;
+inline constexpr int IDC_EXPORT_MEALMASTER = 1022;
+inline constexpr int IDC_EXPORT_JSON = 1023;
+
 // Private message of the View Recipe dialog to its parent: print the recipe on view (sent, answered 0).
 inline constexpr unsigned UM_PRINTRECIPE = WM_USER + 200;

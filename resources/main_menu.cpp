@@ -10,6 +10,8 @@ const TMenuData& MainMenu() {
           {"&Load Category", CM_LOAD_CATEGORY},
           {"Save &Recipe", CM_SAVE_RECIPE},
           {"Load Re&cipe", CM_LOAD_RECIPE},
+          {"&Import Recipes...", CM_IMPORT_RECIPES},
+          {"&Export Recipes...", CM_EXPORT_RECIPES},
           {"E&xit", CM_EXIT}}},
         {"&Category",
          {{"&Add Category", CM_ADD_CATEGORY},

@@ -5,6 +5,8 @@
 #   docs/recipe-editor.png  the recipe editor on one of its recipes
 #   docs/main-window-dark.png  the main window under a dark desktop theme (qt6ct's "darker" colours
 #                              with the Fusion style)
+#   docs/import-recipes.png  File > Import Recipes... on files of other programs: what they hold
+#   docs/import-report.png   the report at the end of that import
 # Usage: scripts/screenshots.sh [BUILD_DIR]   (default: build; built first when the program is missing)
 set -euo pipefail
 
@@ -73,6 +75,45 @@ if [ -n "$editor" ]; then
   xdotool key Escape
 else
   echo "screenshots: the recipe editor did not open; docs/recipe-editor.png not made" >&2
+  status=1
+fi
+
+# Files of other programs, as a user brings them in: the test suite's real-world samples, a note
+# that is no recipe, and a recipe without ingredients, which the import rejects.
+mkdir -p "$work/in"
+cp "$root"/tests/exchange/fixtures/{digest_cp437.mmf,portugues_cp850.mmf,jsonld_array.json,mxp_three_recipes.mxp} \
+  "$work/in/"
+printf 'shopping: eggs, flour\n' >"$work/in/notes.txt"
+printf 'MMMMM----- Recipe via Meal-Master (tm) v8.02\r\n\r\n      Title: Grandma'"'"'s Secret\r\n Categories: Desserts\r\n\r\n\r\n  Ask grandma.\r\nMMMMM\r\n' \
+  >"$work/in/grandma.mmf"
+xdotool windowfocus --sync "$main" key alt+f i  # "&File" > "&Import Recipes..."
+files=$(wait_for_window "Choose Recipe Files" 10)
+if [ -n "$files" ]; then
+  xdotool windowfocus --sync "$files"
+  xdotool type "$work/in/"
+  xdotool key Return
+  settle
+  xdotool type '"digest_cp437.mmf" "portugues_cp850.mmf" "jsonld_array.json" "mxp_three_recipes.mxp" "grandma.mmf" "notes.txt"'
+  xdotool key Return
+fi
+found=$(wait_for_window "Import Recipes" 20)
+if [ -n "$found" ]; then
+  settle
+  import -window "$found" "$root/docs/import-recipes.png"
+  echo "made docs/import-recipes.png"
+  xdotool windowfocus --sync "$found" key Return
+  report=$(wait_for_window "Import Report" 20)
+  if [ -n "$report" ]; then
+    settle
+    import -window "$report" "$root/docs/import-report.png"
+    echo "made docs/import-report.png"
+    xdotool windowfocus --sync "$report" key Return
+  else
+    echo "screenshots: no import report; docs/import-report.png not made" >&2
+    status=1
+  fi
+else
+  echo "screenshots: the import dialog did not open; docs/import-recipes.png not made" >&2
   status=1
 fi
 

@@ -26,6 +26,7 @@
 
 #include "bench/bench_context.h"
 #include "bench/bench_table.h"
+#include "bench/import_input.h"
 #include "bench/file_copy.h"
 #include "bench/plain_scan.h"
 #include "bench/sqlite_reference.h"
@@ -57,8 +58,9 @@ struct Options {
     std::string CacheDir = "build-bench";
     int Runs = 5;
     std::vector<std::size_t> Sizes = {25000, 50000, 100000, 200000};
-    // Groups of rows to measure: start (rows S, O, Lo, L), search (G, T, I), scale (TS, IS), write (E, C).
-    std::vector<std::string> Only = {"start", "search", "scale", "write"};
+    // Groups of rows to measure: start (rows S, O, Lo, L), search (G, T, I), scale (TS, IS), write (E, C),
+    // collection (M, Ms).
+    std::vector<std::string> Only = {"start", "search", "scale", "write", "collection"};
     bool Wants(const std::string& group) const { return std::find(Only.begin(), Only.end(), group) != Only.end(); }
 };
 
@@ -761,6 +763,78 @@ int main(int argc, char** argv) {
         table.Add(c);
         StopProgram(s, program);
         std::filesystem::remove_all(copy);
+    }
+    if (o.Wants("collection")) {
+        // The same import of the 100,000 generated Meal-Master recipes, from the windows and by
+        // zestory-cli, each into an empty store, both timed from outside.
+        const std::string input = bench_import::EnsureImportInput(cache);
+        const std::string root = work + "/collection";
+        auto emptyStore = [&] {
+            std::filesystem::remove_all(root);
+            std::filesystem::create_directories(root + "/recipes");
+        };
+        std::vector<double> scans;
+        // Started over an empty store (untimed), File > Import Recipes..., the file's path typed into the
+        // desktop's file dialog: its Return to the found files dialog shown is the scan; the found files
+        // dialog's OK to the report shown, the progress window's work included, is the import.
+        auto fromWindows = [&] {
+            emptyStore();
+            StartProgram(s, program, root, mainWindow);
+            s.screen->Focus(mainWindow);
+            s.screen->Key(XK_f, XK_Alt_L);
+            s.screen->Key(XK_i);
+            const std::string files = s.desktop->WaitForWindow("Choose Recipe Files");
+            if (files.empty()) BenchFail("no file dialog; visible: " + s.desktop->VisibleCaptions());
+            s.desktop->Focus(files);
+            s.desktop->Type(input);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            std::uint64_t before = s.screen->Hash();
+            Clock::time_point at = Clock::now();
+            s.screen->Key(XK_Return);
+            scans.push_back(s.screen->WaitSettled(at, before, std::chrono::seconds(1)));
+            const std::string found = s.desktop->WaitForWindow("Import Recipes");
+            if (found.empty()) BenchFail("no found files dialog; visible: " + s.desktop->VisibleCaptions());
+            s.desktop->Focus(found);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            before = s.screen->Hash();
+            at = Clock::now();
+            s.screen->Key(XK_Return);
+            // The commit's syncs may keep the gauge still for a while: only a long stillness is the end.
+            const double t = s.screen->WaitSettled(at, before, std::chrono::seconds(3));
+            const std::string report = s.desktop->WaitForWindow("Import Report");
+            if (report.empty()) BenchFail("no import report; visible: " + s.desktop->VisibleCaptions());
+            StopProgram(s, program);
+            return t;
+        };
+        auto byCli = [&] {
+            emptyStore();
+            ChildProcess cli;
+            const Clock::time_point at = Clock::now();
+            if (!cli.Start({ZESTORY_CLI_BINARY, "-C", root, "import", input}, s.ProgramEnvironment(), root,
+                           work + "/cli.log"))
+                BenchFail("cannot start zestory-cli");
+            int code = -1;
+            if (!cli.WaitForExit(kCommandTimeout, code) || code != 0) BenchFail("zestory-cli import failed");
+            return Seconds(Clock::now() - at);
+        };
+        TableRow m = MakeRow("M", "import 100,000 Meal-Master recipes from the windows: OK of the found files dialog "
+                                  "to the report shown, progress window included",
+                             "zestory-cli import of the same file into an empty store (start to exit)", 1.2);
+        std::vector<double> cliTimes;
+        Alternate(m, o.Runs, fromWindows, [&] {
+            const double t = byCli();
+            cliTimes.push_back(t);
+            return t;
+        });
+        table.Add(m);
+        TableRow ms = MakeRow("Ms", "the reading before it: the file dialog's Return to the found files dialog shown",
+                              "zestory-cli import of the same file (start to exit)", 0);
+        for (std::size_t i = 0; i < scans.size() && i < cliTimes.size(); ++i) ms.ratios.push_back(scans[i] / cliTimes[i]);
+        char detail[96];
+        std::snprintf(detail, sizeof detail, "%.1f ms vs %.1f ms", 1000 * Median(scans), 1000 * Median(cliTimes));
+        ms.detail = detail;
+        table.Add(ms);
+        std::filesystem::remove_all(root);
     }
     s.screen.reset();
     s.server.Stop();

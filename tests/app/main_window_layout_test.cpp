@@ -151,7 +151,7 @@ TEST_F(MainWindowLayoutTest, MenuBarHasTheCaptionsOrderAndMnemonicsOfItsResource
     };
     const std::vector<Popup> expected = {
         {"&File", {{"&Save Category", 812}, {"&Load Category", 813}, {"Save &Recipe", 814}, {"Load Re&cipe", 815},
-                   {"E&xit", 811}}},
+                   {"&Import Recipes...", 830}, {"&Export Recipes...", 831}, {"E&xit", 811}}},
         {"&Category", {{"&Add Category", 816}, {"&Delete Category", 817}, {"&Edit Category", 818}}},
         {"&Recipe", {{"&View Recipe", 819}, {"&Add Recipe", 820}, {"&Delete Recipe", 821}, {"&Edit Recipe", 822},
                      {"&Copy Recipe", 823}, {"&Print Recipe", 824}}},

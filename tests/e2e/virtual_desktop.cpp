@@ -145,6 +145,18 @@ bool Desktop::Click(const std::string& window, int x, int y, int count) const {
     return r.finished && r.exitCode == 0;
 }
 
+bool Desktop::Drag(const std::string& from, int x, int y, const std::string& to, int tx, int ty) const {
+    auto ok = [](const CommandResult& r) { return r.finished && r.exitCode == 0; };
+    if (!ok(Xdotool({"mousemove", "--sync", "--window", from, std::to_string(x), std::to_string(y), "mousedown", "1"})))
+        return false;
+    // A drag starts once the pointer has moved far enough, and each move is a step of the drop protocol.
+    for (int step = 1; step <= 8; ++step) {
+        if (!ok(Xdotool({"mousemove", "--window", to, std::to_string(tx - 8 + step), std::to_string(ty)}))) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    return ok(Xdotool({"mouseup", "1"}));
+}
+
 WindowSize Desktop::Size(const std::string& window) const {
     WindowSize size;
     const CommandResult r = Xdotool({"getwindowgeometry", "--shell", window});

@@ -48,6 +48,8 @@ public:
     // Clicks the left button `count` times at (x, y) inside the window.
     bool Click(const std::string& window, int x, int y, int count = 1) const;
     WindowSize Size(const std::string& window) const;
+    // Presses the left button at (x, y) in `from`, moves in steps to (tx, ty) in `to` and lets go there.
+    bool Drag(const std::string& from, int x, int y, const std::string& to, int tx, int ty) const;
 
 private:
     CommandResult Xdotool(const std::vector<std::string>& args) const;

@@ -88,6 +88,19 @@ TEST_F(ProgramDialogsTest, EveryDialogOpenedByItsCommandKeepsItsTemplate) {
     ExpectPathDialog(dir);
     ExpectCheckedAndCancelled("LOADRCPLIST_D");
     Command(CM_LOAD_RECIPE);
+
+    const std::string exported = dir + "/all.mmf";
+    ExpectChecked("EXPORTRCP_D", [](TDialog& d) {
+        TestScript::Click(d, IDC_EXPORT_SELECT_ALL);
+        TestScript::Click(d, IDOK);
+    });
+    script.ExpectFileDialog(FileChoiceMode::SaveFile, std::vector<std::string>{exported});
+    script.ExpectMessage("2 recipes of 2 categories written to " + exported + ".", "Information", MB_ICONINFORMATION);
+    Command(CM_EXPORT_RECIPES);
+    script.ExpectFileDialog(FileChoiceMode::OpenFiles, std::vector<std::string>{exported});
+    ExpectChecked("IMPORTFOUND_D", [](TDialog& d) { TestScript::Click(d, IDOK); });
+    ExpectChecked("IMPORTREPORT_D", [](TDialog& d) { TestScript::Click(d, IDOK); });
+    Command(CM_IMPORT_RECIPES);
     EXPECT_EQ(script.Pending(), 0u);
 
     std::set<std::string> designed;
