@@ -7,6 +7,7 @@
 
 #include <QChar>
 #include <QString>
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -52,8 +53,8 @@ std::string_view BlockText(std::string_view text, std::size_t at, std::size_t si
     return bytes.substr(0, bytes.find('\0'));
 }
 
-// The longest start of `text` that fits `limit` and ends at a line end; without any line end within
-// the limit, the first `limit` characters. Sets `leftOut` to what remains.
+}  // namespace
+
 std::string FitWholeLines(std::string_view text, std::size_t limit, std::size_t& leftOut) {
     leftOut = 0;
     if (text.size() <= limit) return std::string(text);
@@ -64,23 +65,6 @@ std::string FitWholeLines(std::string_view text, std::size_t limit, std::size_t&
     return std::string(text.substr(0, keep));
 }
 
-// Reads up to `limit` bytes of an open descriptor; false on a read error.
-bool ReadUpTo(int fd, std::size_t limit, std::string& out, bool& more) {
-    out.assign(limit + 1, '\0');
-    std::size_t got = 0;
-    while (got < out.size()) {
-        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    more = got > limit;
-    out.resize(more ? limit : got);
-    return true;
-}
-
-}  // namespace
 
 TextFileEncoding DetectEncoding(std::string_view raw, bool cut) {
     if (raw.substr(0, kByteOrderMark.size()) == kByteOrderMark) return TextFileEncoding::Utf8;
@@ -133,33 +117,59 @@ RecipeTextBlocks SplitRecipeText(std::string_view text) {
     return blocks;
 }
 
-RecipeTextFile ReadRecipeTextFile(const std::string& hostPath) {
-    RecipeTextFile result;
+int OpenTextFile(const std::string& hostPath, TextFileProblem& problem, int& error) {
+    problem = TextFileProblem::None;
+    error = 0;
     // Not blocking in the open: a FIFO without a writer would wait for one forever. What is not a
     // regular file is refused before anything is read from it.
     const int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        result.Problem = TextFileProblem::CannotOpen;
-        result.Error = errno;
-        return result;
+        problem = TextFileProblem::CannotOpen;
+        error = errno;
+        return -1;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        result.Problem = TextFileProblem::NotRegular;
-        result.Error = 0;
+        problem = TextFileProblem::NotRegular;
         ::close(fd);
-        return result;
+        return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool ReadTextFileBytes(int fd, std::size_t limit, std::string& out) {
+    std::size_t got = out.size();
+    while (got < limit) {
+        // The room grows with what comes, so that a large limit costs nothing for a small file.
+        if (out.size() == got) out.resize(std::min(limit, std::max<std::size_t>(2 * got, 64 * 1024)));
+        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            out.resize(got);
+            return n == 0;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    out.resize(got);
+    return true;
+}
+
+RecipeTextFile ReadRecipeTextFile(const std::string& hostPath) {
+    RecipeTextFile result;
+    const int fd = OpenTextFile(hostPath, result.Problem, result.Error);
+    if (fd < 0) return result;
+    // One byte past the limit tells whether the file goes on, and so whether its end was read.
     std::string raw;
-    bool more = false;
-    const bool read = ReadUpTo(fd, kTextFileReadLimit, raw, more);
+    const bool read = ReadTextFileBytes(fd, kTextFileReadLimit + 1, raw);
     result.Error = read ? 0 : errno;
     ::close(fd);
     if (!read) {
         result.Problem = TextFileProblem::CannotRead;
         return result;
     }
+    const bool more = raw.size() > kTextFileReadLimit;
+    if (more) raw.resize(kTextFileReadLimit);
     result.Blocks = SplitRecipeText(ToProgramText(raw, more));
     return result;
 }

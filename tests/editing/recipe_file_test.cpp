@@ -1,0 +1,291 @@
+// SPDX-License-Identifier: MIT
+// "Load Recipe From Text File" given the files the import reads, through the real editor, path
+// dialog and choice: the fields take what zestory-cli would store for the recipe; a file that gives
+// no recipe says why and leaves the fields.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QListView>
+#include <QTest>
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+
+#include "editing/recipe_file.h"
+#include "platform/listbox.h"
+#include "tests/editing/recipe_editor_test.h"
+
+// Found by the checks through the type's own namespace.
+static bool operator==(const SeedRecipe& a, const SeedRecipe& b) {
+    return a.Title == b.Title && a.Ingredients == b.Ingredients && a.Directions == b.Directions;
+}
+
+static void PrintTo(const SeedRecipe& r, std::ostream* os) {
+    *os << "{" << r.Title << " | " << r.Ingredients << " | " << r.Directions << "}";
+}
+
+namespace {
+
+constexpr const char* kChoiceDialog = "PICKRECIPE_D";
+
+std::string Fixture(const std::string& name) {
+    return std::string(ZESTORY_SOURCE_DIR) + "/tests/exchange/fixtures/" + name;
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+struct CliStore {
+    std::vector<SeedRecipe> Recipes;  // in the store's order
+    std::size_t Replaced = 0;         // the characters the import says it replaced
+    const SeedRecipe* Titled(const std::string& title) const {
+        for (const SeedRecipe& r : Recipes)
+            if (r.Title == title) return &r;
+        return nullptr;
+    }
+};
+
+// What `zestory-cli import --category Soups FILE` stores in a new store of its own, read from its files.
+CliStore ImportedByCli(const std::string& file, const std::string& workDir) {
+    const std::string dir = workDir + "/cli-store";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string outPath = workDir + "/cli-out.txt";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+        std::vector<std::string> args = {ZESTORY_CLI, "-C", dir, "import", "--category", "Soups", file};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(ZESTORY_CLI, argv.data());
+        ::_exit(98);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    CliStore store;
+    const std::string output = FileText(outPath);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 98) << output;
+    // The summary row of the category: "Soups (new)  imported  duplicates  rejected  replaced".
+    const std::size_t row = output.find("\nSoups");
+    if (row != std::string::npos) {
+        const std::string line = output.substr(row + 1, output.find('\n', row + 1) - row - 1);
+        store.Replaced = std::stoul(line.substr(line.find_last_of(' ') + 1));
+    }
+    const std::string index = FileText(dir + "/category.idx");
+    if (index.size() < 2 + sizeof(CategoryRec)) {
+        ADD_FAILURE() << "zestory-cli stored nothing: " << output;
+        return store;
+    }
+    CategoryRec category{};
+    std::memcpy(&category, index.data() + 2, sizeof category);
+    EXPECT_EQ(FieldText(category.Name), "Soups");
+    const std::string records = FileText(dir + "/" + FieldText(category.IndexFile));
+    const std::string texts = FileText(dir + "/" + FieldText(category.DataFile));
+    for (std::size_t at = 0; at + sizeof(RecipeRec) <= records.size(); at += sizeof(RecipeRec)) {
+        RecipeRec r{};
+        std::memcpy(&r, records.data() + at, sizeof r);
+        store.Recipes.push_back({FieldText(r.Title), texts.substr(r.TextOffset, r.IngredientsLen),
+                                 texts.substr(r.TextOffset + r.IngredientsLen, r.DirectionsLen)});
+    }
+    std::filesystem::remove_all(dir);
+    return store;
+}
+
+const SeedRecipe kTyped{"Typed title", "typed ingredients", "typed directions"};
+
+SeedRecipe FieldsOf(TDialog& d) {
+    return {FieldOf(d, IDC_RECIPE_TITLE), FieldOf(d, IDC_RECIPE_INGREDIENTS), FieldOf(d, IDC_RECIPE_DIRECTIONS)};
+}
+
+std::vector<std::string> ListedTitles(TDialog& d) {
+    TListBox* list = d.GetListBox(IDC_PICKRECIPE_LIST);
+    std::vector<std::string> titles;
+    for (int i = 0; list && i < list->GetCount(); ++i) {
+        std::string title(static_cast<std::size_t>(list->GetStringLen(i)) + 1, '\0');
+        list->GetString(title.data(), static_cast<int>(title.size()), i);
+        title.resize(title.size() - 1);
+        titles.push_back(title);
+    }
+    return titles;
+}
+
+// What the choice shows, and which entry it takes (none: Cancel).
+struct Choice {
+    std::optional<int> take;
+    std::vector<std::string> titles;
+    std::string source;
+};
+
+class RecipeFileTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        Seed({{"Soups", {{"Leek soup", "2 leeks\r\n", "Simmer."}}}});
+        Start();
+    }
+
+    std::string Write(const std::string& name, const std::string& bytes) {
+        const std::string path = StartDir() + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    // The choice, worked with the keyboard: Down to the entry, Enter for OK, Escape for Cancel.
+    void ExpectChoice(Choice& choice) {
+        script.ExpectDialog(kChoiceDialog, [&choice](TDialog& d) {
+            EXPECT_EQ(CaptionOf(d), "Select Recipe from File");
+            choice.titles = ListedTitles(d);
+            char source[256] = {};
+            d.GetItemText(IDC_PICKRECIPE_SOURCE, source, sizeof source);
+            choice.source = source;
+            TListBox* list = d.GetListBox(IDC_PICKRECIPE_LIST);
+            EXPECT_EQ(list->GetSelIndex(), 0) << "the first recipe is offered";
+            if (!choice.take) {
+                TestScript::PressEscape(d);
+                return;
+            }
+            for (int i = 0; i < *choice.take; ++i) QTest::keyClick(list->GetWidget(), Qt::Key_Down);
+            QTest::keyClick(list->GetWidget(), Qt::Key_Return);
+        });
+    }
+
+    // Add Recipe (or Edit Recipe): kTyped typed in, `typed` loaded; `then` expects what the load
+    // opens (a choice, messages). Returns the fields after the load; the editor closes with OK when
+    // `ok`, else Cancel.
+    SeedRecipe Load(const std::string& typed, const std::function<void()>& then = {}, bool ok = false,
+                    int command = IDC_ADD_RECIPE) {
+        SeedRecipe seen;
+        script.ExpectDialog(kEditorDialog, [&seen, ok, command](TDialog& d) {
+            if (command == IDC_ADD_RECIPE) TypeRecipe(d, kTyped);
+            TestScript::Click(d, IDC_LOAD_FROM_TEXT_FILE);
+            seen = FieldsOf(d);
+            TestScript::Click(d, ok ? IDOK : IDCANCEL);
+        });
+        script.ExpectDialog(kPathDialog, [typed](TDialog& d) {
+            TestScript::Type(d, IDC_PATH_FIELD, typed.c_str());
+            TestScript::Click(d, IDOK);
+        });
+        if (then) then();
+        Command(command);
+        EXPECT_EQ(script.Pending(), 0u);
+        return seen;
+    }
+
+    // The message of a file that gives no recipe.
+    void ExpectNoRecipe(const std::string& typed) {
+        script.ExpectMessage("No recipe could be loaded from " + typed, "Error", MB_ICONSTOP);
+    }
+};
+
+// One recipe of another program's file: the fields take the bytes zestory-cli would store for it in
+// the current category, and OK stores exactly those.
+TEST_F(RecipeFileTest, ARecipeOfAnotherFormatFillsTheFieldsWithWhatTheImportStores) {
+    const char* files[] = {"anymeal_utf8.mmf",  "quotes_windows1252.mmf", "portugues_cp850.mmf",
+                           "jsonld_graph_page.html", "jsonld_top_object.json", "mx2_utf8.mx2",
+                           "mxp_mac_cp1252.mxp"};
+    for (const char* name : files) {
+        SCOPED_TRACE(name);
+        const CliStore cli = ImportedByCli(Fixture(name), StartDir());
+        ASSERT_EQ(cli.Recipes.size(), 1u);
+        const SeedRecipe& expected = cli.Recipes[0];
+        const SeedRecipe seen = Load(Fixture(name), [&] {
+            // Characters outside the code page are replaced as the import replaces them, and counted.
+            if (cli.Replaced > 0)
+                script.ExpectMessage(std::to_string(cli.Replaced) +
+                                         " characters that Windows-1252 cannot hold were replaced.",
+                                     "Information", MB_ICONINFORMATION);
+        }, true);
+        EXPECT_EQ(seen, expected);
+        ASSERT_NE(Store().CurrentRecipe, nullptr);
+        EXPECT_EQ(StoredRecipe(*Store().CurrentRecipe), expected);
+    }
+    EXPECT_EQ(Store().CurrentCategory->Rec.RecipeCount, 1 + std::size(files));
+}
+
+// A file of several recipes: the choice lists their titles in the file's order; the one taken
+// fills the fields as the import would store it.
+TEST_F(RecipeFileTest, SeveralRecipesOfferAChoiceAndTheChosenOneFillsTheFields) {
+    struct Case {
+        const char* file;
+        std::string source;
+        std::vector<std::string> titles;
+        int take;
+    };
+    const Case cases[] = {
+        {"digest_cp437.mmf", "digest_cp437.mmf: Meal-Master, 4 recipes", {}, 2},
+        {"mz2_deflated.mz2", "mz2_deflated.mz2: MasterCook .mz2, 3 recipes", {}, 1},
+        {"mx2_malformed_middle.mx2", "mx2_malformed_middle.mx2: MasterCook .mx2, 2 recipes, 1 not readable", {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CliStore cli = ImportedByCli(Fixture(c.file), StartDir());
+        Choice choice{c.take, {}, {}};
+        const SeedRecipe seen = Load(Fixture(c.file), [&] { ExpectChoice(choice); });
+        EXPECT_EQ(choice.source, c.source);
+        // Every recipe the import stores is offered, once, and no other.
+        ASSERT_EQ(choice.titles.size(), cli.Recipes.size());
+        for (const std::string& title : choice.titles) EXPECT_NE(cli.Titled(title), nullptr) << title;
+        const SeedRecipe* expected = cli.Titled(choice.titles[static_cast<std::size_t>(c.take)]);
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(seen, *expected);
+    }
+    // The titles in the file's order, not sorted.
+    Choice choice{0, {}, {}};
+    Load(Fixture("digest_cp437.mmf"), [&] { ExpectChoice(choice); });
+    std::vector<std::string> sorted = choice.titles;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_NE(choice.titles, sorted);
+}
+
+TEST_F(RecipeFileTest, CancellingTheChoiceLeavesTheFieldsAndChangesNothing) {
+    Choice choice{std::nullopt, {}, {}};
+    EXPECT_EQ(Load(Fixture("mxp_three_recipes.mxp"), [&] { ExpectChoice(choice); }), kTyped);
+    EXPECT_EQ(choice.titles.size(), 3u);
+    // In Edit Recipe the fields stay as stored: OK then changes nothing.
+    Win().RecipeListBox->SetSelIndex(0);
+    Win().RecipeSelChange();
+    const std::vector<char> data = ReadFile(DataPath(FieldText(Store().CurrentCategory->Rec.DataFile)));
+    Choice again{std::nullopt, {}, {}};
+    const SeedRecipe seen = Load(Fixture("mxp_three_recipes.mxp"), [&] { ExpectChoice(again); }, true, IDC_EDIT_RECIPE);
+    EXPECT_EQ(seen, (SeedRecipe{"Leek soup", "2 leeks\r\n", "Simmer."}));
+    EXPECT_FALSE(Store().RecipesChanged);
+    EXPECT_EQ(ReadFile(DataPath(FieldText(Store().CurrentCategory->Rec.DataFile))), data);
+}
+
+// A file that gives no recipe says so, naming it and why; the fields keep what they held.
+TEST_F(RecipeFileTest, AFileWithNoRecipeSaysWhyAndTheFieldsStay) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"empty.txt", "", "the file is empty"},
+        {"photo.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 24) + "\r\n\r\nnot text", "not a text file"},
+        {"page.html", "<!DOCTYPE html><html><body><p>Hello</p></body></html>", "schema.org JSON-LD: no schema.org Recipe found"},
+        {"broken.mmf", "MMMMM----- Recipe via Meal-Master (tm) v8.05\r\n\r\n      Title: Lost\r\n",
+         "Meal-Master: the file ends inside the recipe"},
+        {"site.json", "{\"@context\":\"https://schema.org\",\"@type\":\"WebSite\",\"name\":\"x\"}",
+         "schema.org JSON-LD: no schema.org Recipe found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write(c.name, c.bytes);
+        const std::size_t before = script.Messages().size();
+        EXPECT_EQ(Load(path, [&] { ExpectNoRecipe(path); }), kTyped);
+        ASSERT_EQ(script.Messages().size(), before + 1);
+        EXPECT_EQ(script.Messages().back().Detail, path + ": " + c.why);
+    }
+}
+
+}  // namespace
