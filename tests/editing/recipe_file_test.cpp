@@ -288,4 +288,94 @@ TEST_F(RecipeFileTest, AFileWithNoRecipeSaysWhyAndTheFieldsStay) {
     }
 }
 
+// Texts longer than their fields: each keeps its whole lines that fit, and the user learns what was
+// left out; OK stores what the fields hold.
+TEST_F(RecipeFileTest, TextsOverTheFieldLimitsKeepTheirWholeLinesThatFitAndSaySo) {
+    std::string json = "{\"@context\":\"https://schema.org\",\"@type\":\"Recipe\",\"name\":\"" + std::string(150, 'T') +
+                       "\",\"recipeIngredient\":[";
+    std::string ingredients;
+    for (int i = 0; i < 100; ++i) {
+        std::string line = "ingredient " + std::to_string(1000 + i);
+        line.resize(28, 'i');
+        json += (i ? ",\"" : "\"") + line + "\"";
+        ingredients += (i ? "\r\n" : "") + line;
+    }
+    json += "],\"recipeInstructions\":[";
+    std::string directions;
+    for (int i = 0; i < 200; ++i) {
+        std::string step = "step " + std::to_string(1000 + i);
+        step.resize(20, 's');
+        json += (i ? ",\"" : "\"") + step + "\"";
+        directions += (i ? "\r\n\r\n" : "") + step;
+    }
+    json += "]}";
+    ASSERT_EQ(ingredients.size(), 2998u);
+    ASSERT_EQ(directions.size(), 4796u);
+    const std::string path = Write("long.json", json);
+    const SeedRecipe seen = Load(path, [&] {
+        script.ExpectMessage("The title is longer than 119 characters: the last 31 characters were left out.\n"
+                             "The ingredients are longer than 2047 characters: the last 958 characters were left out.\n"
+                             "The directions are longer than 4095 characters: the last 716 characters were left out.",
+                             "Information", MB_ICONINFORMATION);
+    }, true);
+    // 68 lines of 30 bytes fit into 2047; 170 steps of 24 bytes into 4095.
+    const SeedRecipe expected{std::string(119, 'T'), ingredients.substr(0, 68 * 30), directions.substr(0, 170 * 24)};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(StoredRecipe(*Store().CurrentRecipe), expected);
+}
+
+// A recipe its reader could not make sense of is counted beside the one loaded, with the reason.
+TEST_F(RecipeFileTest, RecipesTheReaderCouldNotReadAreSaidBesideTheOneLoaded) {
+    const CliStore cli = ImportedByCli(Fixture("mx2_cut_short.mx2"), StartDir());
+    ASSERT_EQ(cli.Recipes.size(), 1u);
+    const SeedRecipe seen = Load(Fixture("mx2_cut_short.mx2"), [&] {
+        script.ExpectMessage("2 other recipes of the file could not be read (the file ends in the middle of the recipe).",
+                             "Information", MB_ICONINFORMATION);
+    });
+    EXPECT_EQ(seen, cli.Recipes[0]);
+}
+
+// What no other reader claims is the program's own recipe text, split as it always was.
+TEST_F(RecipeFileTest, PlainTextStaysTheProgramsOwnRecipeText) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        SeedRecipe loaded;
+    };
+    const Case cases[] = {
+        {"pancakes.txt", FileText(Fixture("pancakes.txt")), {"Pancakes", "2 eggs\r\n1 cup milk\r\n", "Mix.\r\nFry in butter.\r\n"}},
+        {"braces.txt", "{Soup}\r\n\r\n1 leek\r\n\r\nBoil.", {"{Soup}", "1 leek\r\n", "Boil."}},
+        {"markup.txt", "<b>Soup</b>\r\n\r\n1 leek\r\n\r\nBoil.", {"<b>Soup</b>", "1 leek\r\n", "Boil."}},
+        {"dashes.txt", "Soup\n\n-----\n1 leek\n\nBoil.", {"Soup", "-----\r\n1 leek\r\n", "Boil."}},
+        {"one line.txt", "Just a note", {kTyped.Title, kTyped.Ingredients, ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Load(Write(c.name, c.bytes)), c.loaded);
+    }
+}
+
+// Typed names are the files': two names that differ only in case are two files, an accented name
+// is found under its UTF-8 spelling, and a file claimed by a reader but too large to read whole is
+// refused without being read.
+TEST_F(RecipeFileTest, NamesAndSizesAreTakenAsTheFilesAre) {
+    const auto mealMaster = [](const std::string& title) {
+        return "MMMMM----- Recipe via Meal-Master (tm) v8.05\r\n\r\n      Title: " + title +
+               "\r\n Categories: Cakes\r\n\r\n      1 c  flour\r\n\r\n  Bake.\r\nMMMMM\r\n";
+    };
+    Write("Kuchen.mmf", mealMaster("Big cake"));
+    Write("kuchen.mmf", mealMaster("Small cake"));
+    Write("Cr\xC3\xA8me.mmf", mealMaster("Cr\xC3\xA8me"));
+    EXPECT_EQ(Load(StartDir() + "/Kuchen.mmf").Title, "Big cake");
+    EXPECT_EQ(Load(StartDir() + "/kuchen.mmf").Title, "Small cake");
+    EXPECT_EQ(Load(StartDir() + "/Cr\xE8me.mmf").Title, "Cr\xE8me");
+
+    const std::string huge = Write("huge.mmf", mealMaster("Huge"));
+    ASSERT_EQ(::truncate(huge.c_str(), (256 << 20) + 1), 0);  // sparse: nothing of it is written
+    const std::size_t before = script.Messages().size();
+    EXPECT_EQ(Load(huge, [&] { ExpectNoRecipe(huge); }), kTyped);
+    ASSERT_EQ(script.Messages().size(), before + 1);
+    EXPECT_EQ(script.Messages().back().Detail, huge + ": Meal-Master: larger than 256 MiB");
+}
+
 }  // namespace
