@@ -3,14 +3,12 @@
 
 #include <cstring>
 #include <new>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "editing/pick_recipe_dialog.h"
 #include "editing/recipe_file.h"
 #include "editing/recipe_text_file.h"
-#include "exchange/text_encoding.h"
 #include "platform/edit.h"
 #include "platform/host_paths.h"
 #include "platform/log.h"
@@ -304,12 +302,9 @@ void DLG_EDITRECIPE::CmLoadFromTextFile() {
         if (ExecDialog(new DLG_PICKRECIPE(this, "PICKRECIPE_D", titles, source, chosen)) != IDOK || chosen < 0) return;
         index = static_cast<std::size_t>(chosen);
     }
-    // Mapped as the import maps a recipe into the category it is loaded into: every category of
-    // its own is kept in the directions.
+    // Mapped as the import maps a recipe that ends up in the current category.
     const CategoryNode* category = Store().CurrentCategory;
-    const std::optional<std::string> into =
-        category ? std::optional<std::string>(exchange::Windows1252ToUtf8(FieldText(category->Rec.Name))) : std::nullopt;
-    const FittedRecipe recipe = FitRecipe(file.Recipes[index], into);
+    const FittedRecipe recipe = FitRecipe(file.Recipes[index], category ? FieldText(category->Rec.Name) : std::string());
     SetItemText(IDC_RECIPE_TITLE, recipe.Title.c_str());
     SetItemText(IDC_RECIPE_INGREDIENTS, recipe.Ingredients.c_str());
     SetItemText(IDC_RECIPE_DIRECTIONS, recipe.Directions.c_str());

@@ -113,8 +113,12 @@ RecipeFile ReadRecipeFile(const std::string& hostPath) {
     return result;
 }
 
-FittedRecipe FitRecipe(const exchange::SourceRecipe& recipe, const std::optional<std::string>& category) {
-    const exchange::MappedRecipe mapped = exchange::MapRecipe(recipe, category);
+FittedRecipe FitRecipe(const exchange::SourceRecipe& recipe, const std::string& category) {
+    // Into its own first category the import keeps that category out of the text; into another,
+    // as with a category given, every category of the recipe stays in it.
+    exchange::MappedRecipe mapped = exchange::MapRecipe(recipe, std::nullopt);
+    if (!category.empty() && mapped.category != category)
+        mapped = exchange::MapRecipe(recipe, exchange::Windows1252ToUtf8(category));
     FittedRecipe fitted;
     fitted.Replaced = mapped.replaced;
     std::size_t cut = 0;

@@ -32,8 +32,9 @@ struct RecipeFile {
 // another format whole (up to the import's limit for a file read whole).
 RecipeFile ReadRecipeFile(const std::string& hostPath);
 
-// One recipe of another format as the editor's fields take it: mapped as the import maps it into
-// `category` (UTF-8), each text cut to its field at its last whole line that fits.
+// One recipe of another format as the editor's fields take it: mapped as the import maps a recipe
+// that ends up in `category` (Windows-1252), each text cut to its field at its last whole line that
+// fits.
 struct FittedRecipe {
     std::string Title;        // Windows-1252, at most 119 characters
     std::string Ingredients;  // Windows-1252, CR LF, at most 2047 characters
@@ -44,7 +45,7 @@ struct FittedRecipe {
     std::size_t Replaced = 0;  // characters the code page could not hold
 };
 
-FittedRecipe FitRecipe(const exchange::SourceRecipe& recipe, const std::optional<std::string>& category);
+FittedRecipe FitRecipe(const exchange::SourceRecipe& recipe, const std::string& category);
 
 // The title a recipe is listed by, in Windows-1252.
 std::string ListedTitle(const exchange::SourceRecipe& recipe);

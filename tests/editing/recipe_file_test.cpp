@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "editing/recipe_file.h"
+#include "exchange/mealmaster.h"
 #include "platform/listbox.h"
 #include "tests/editing/recipe_editor_test.h"
 
@@ -52,9 +53,9 @@ struct CliStore {
     }
 };
 
-// What `zestory-cli import --category Soups FILE` stores in a new store of its own, read from its files.
-CliStore ImportedByCli(const std::string& file, const std::string& workDir) {
-    const std::string dir = workDir + "/cli-store";
+// Runs `zestory-cli -C dir import ARGS... FILE` in a new store of its own; its output.
+std::string RunCliImport(const std::string& dir, std::vector<std::string> args, const std::string& file,
+                         const std::string& workDir) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string outPath = workDir + "/cli-out.txt";
@@ -63,7 +64,8 @@ CliStore ImportedByCli(const std::string& file, const std::string& workDir) {
         const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(out, 1);
         ::dup2(out, 2);
-        std::vector<std::string> args = {ZESTORY_CLI, "-C", dir, "import", "--category", "Soups", file};
+        args.insert(args.begin(), {ZESTORY_CLI, "-C", dir, "import"});
+        args.push_back(file);
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -72,32 +74,52 @@ CliStore ImportedByCli(const std::string& file, const std::string& workDir) {
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
-    CliStore store;
     const std::string output = FileText(outPath);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 98) << output;
-    // The summary row of the category: "Soups (new)  imported  duplicates  rejected  replaced".
-    const std::size_t row = output.find("\nSoups");
-    if (row != std::string::npos) {
-        const std::string line = output.substr(row + 1, output.find('\n', row + 1) - row - 1);
-        store.Replaced = std::stoul(line.substr(line.find_last_of(' ') + 1));
-    }
+    return output;
+}
+
+// The recipes of every category of a store, read from its files.
+std::vector<std::pair<std::string, SeedRecipe>> StoredIn(const std::string& dir) {
+    std::vector<std::pair<std::string, SeedRecipe>> out;
     const std::string index = FileText(dir + "/category.idx");
-    if (index.size() < 2 + sizeof(CategoryRec)) {
-        ADD_FAILURE() << "zestory-cli stored nothing: " << output;
-        return store;
+    for (std::size_t at = 2; at + sizeof(CategoryRec) <= index.size(); at += sizeof(CategoryRec)) {
+        CategoryRec category{};
+        std::memcpy(&category, index.data() + at, sizeof category);
+        const std::string records = FileText(dir + "/" + FieldText(category.IndexFile));
+        const std::string texts = FileText(dir + "/" + FieldText(category.DataFile));
+        for (std::size_t r = 0; r + sizeof(RecipeRec) <= records.size(); r += sizeof(RecipeRec)) {
+            RecipeRec rec{};
+            std::memcpy(&rec, records.data() + r, sizeof rec);
+            out.push_back({FieldText(category.Name),
+                           {FieldText(rec.Title), texts.substr(rec.TextOffset, rec.IngredientsLen),
+                            texts.substr(rec.TextOffset + rec.IngredientsLen, rec.DirectionsLen)}});
+        }
     }
-    CategoryRec category{};
-    std::memcpy(&category, index.data() + 2, sizeof category);
-    EXPECT_EQ(FieldText(category.Name), "Soups");
-    const std::string records = FileText(dir + "/" + FieldText(category.IndexFile));
-    const std::string texts = FileText(dir + "/" + FieldText(category.DataFile));
-    for (std::size_t at = 0; at + sizeof(RecipeRec) <= records.size(); at += sizeof(RecipeRec)) {
-        RecipeRec r{};
-        std::memcpy(&r, records.data() + at, sizeof r);
-        store.Recipes.push_back({FieldText(r.Title), texts.substr(r.TextOffset, r.IngredientsLen),
-                                 texts.substr(r.TextOffset + r.IngredientsLen, r.DirectionsLen)});
-    }
+    return out;
+}
+
+// What zestory-cli stores for each recipe of FILE when it ends up in "Soups": imported into its own
+// category when that is Soups, else with --category Soups.
+CliStore ImportedByCli(const std::string& file, const std::string& workDir) {
+    const std::string dir = workDir + "/cli-store";
+    CliStore store;
+    RunCliImport(dir, {}, file, workDir);
+    const auto own = StoredIn(dir);
+    const std::string output = RunCliImport(dir, {"--category", "Soups"}, file, workDir);
+    const auto given = StoredIn(dir);
     std::filesystem::remove_all(dir);
+    // "N imported, N duplicates skipped, N rejected, N characters replaced; ..."
+    const std::size_t replaced = output.find(" characters replaced");
+    if (replaced != std::string::npos)
+        store.Replaced = std::stoul(output.substr(output.rfind(' ', replaced - 1) + 1));
+    for (const auto& [category, recipe] : given) {
+        EXPECT_EQ(category, "Soups");
+        store.Recipes.push_back(recipe);
+        for (const auto& [ownCategory, ownRecipe] : own)
+            if (ownCategory == "Soups" && ownRecipe.Title == recipe.Title) store.Recipes.back() = ownRecipe;
+    }
+    if (store.Recipes.empty()) ADD_FAILURE() << "zestory-cli stored nothing: " << output;
     return store;
 }
 
@@ -376,6 +398,25 @@ TEST_F(RecipeFileTest, NamesAndSizesAreTakenAsTheFilesAre) {
     EXPECT_EQ(Load(huge, [&] { ExpectNoRecipe(huge); }), kTyped);
     ASSERT_EQ(script.Messages().size(), before + 1);
     EXPECT_EQ(script.Messages().back().Detail, huge + ": Meal-Master: larger than 256 MiB");
+}
+
+// Zestory's own Meal-Master export loaded back: the recipe comes back byte for byte, bytes the
+// fields cannot show as they are (a lone line feed or carriage return, a tilde) included, in Add
+// Recipe and in Edit Recipe.
+TEST_F(RecipeFileTest, ZestorysOwnExportComesBackByteForByte) {
+    const SeedRecipe odd{"Odd ~ bytes", "1 egg\nlone feed\r\n~ tilde\r\n", "Stir.\rThen rest.\r\n\r\n  Indented."};
+    std::string file = exchange::MealMasterFileStart();
+    exchange::AppendMealMasterRecipe(file, "Soups", {odd.Title, odd.Ingredients, odd.Directions});
+    const std::string path = Write("own.mmf", file);
+    EXPECT_EQ(Load(path, {}, true).Title, odd.Title);
+    EXPECT_EQ(StoredRecipe(*Store().CurrentRecipe), odd);
+
+    // Edit Recipe on Leek soup, loaded over: the same bytes replace its texts.
+    Win().RecipeListBox->SetSelIndex(Win().RecipeListBox->FindString("Leek soup"));
+    Win().RecipeSelChange();
+    Load(path, {}, true, IDC_EDIT_RECIPE);
+    EXPECT_EQ(StoredRecipe(*Store().CurrentRecipe), odd);
+    EXPECT_EQ(RecipeEntries(), (std::vector<std::string>{"Odd ~ bytes", "Odd ~ bytes"}));
 }
 
 }  // namespace
