@@ -304,7 +304,8 @@ void DLG_EDITRECIPE::CmLoadFromTextFile() {
     }
     // Mapped as the import maps a recipe that ends up in the current category.
     const CategoryNode* category = Store().CurrentCategory;
-    const FittedRecipe recipe = FitRecipe(file.Recipes[index], category ? FieldText(category->Rec.Name) : std::string());
+    const FittedRecipe recipe =
+        FitRecipe(file.Recipes[index], category ? FieldText(category->Rec.Name) : std::string());
     SetItemText(IDC_RECIPE_TITLE, recipe.Title.c_str());
     SetItemText(IDC_RECIPE_INGREDIENTS, recipe.Ingredients.c_str());
     SetItemText(IDC_RECIPE_DIRECTIONS, recipe.Directions.c_str());

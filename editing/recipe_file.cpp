@@ -72,7 +72,7 @@ RecipeFile ReadRecipeFile(const std::string& hostPath) {
             return result;
         }
         if (LooksBinary(bytes)) {
-            result.NoRecipe = "not a text file";
+            result.NoRecipe = "neither a text file nor a recipe format this program knows";
             return result;
         }
         // One byte past the limit tells whether the file goes on, and so whether its end was read.

@@ -240,13 +240,12 @@ TEST_F(RecipeFileTest, SeveralRecipesOfferAChoiceAndTheChosenOneFillsTheFields) 
     struct Case {
         const char* file;
         std::string source;
-        std::vector<std::string> titles;
         int take;
     };
     const Case cases[] = {
-        {"digest_cp437.mmf", "digest_cp437.mmf: Meal-Master, 4 recipes", {}, 2},
-        {"mz2_deflated.mz2", "mz2_deflated.mz2: MasterCook .mz2, 3 recipes", {}, 1},
-        {"mx2_malformed_middle.mx2", "mx2_malformed_middle.mx2: MasterCook .mx2, 2 recipes, 1 not readable", {}, 1},
+        {"digest_cp437.mmf", "digest_cp437.mmf: Meal-Master, 4 recipes", 2},
+        {"mz2_deflated.mz2", "mz2_deflated.mz2: MasterCook .mz2, 3 recipes", 1},
+        {"mx2_malformed_middle.mx2", "mx2_malformed_middle.mx2: MasterCook .mx2, 2 recipes, 1 not readable", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -278,7 +277,8 @@ TEST_F(RecipeFileTest, CancellingTheChoiceLeavesTheFieldsAndChangesNothing) {
     Win().RecipeSelChange();
     const std::vector<char> data = ReadFile(DataPath(FieldText(Store().CurrentCategory->Rec.DataFile)));
     Choice again{std::nullopt, {}, {}};
-    const SeedRecipe seen = Load(Fixture("mxp_three_recipes.mxp"), [&] { ExpectChoice(again); }, true, IDC_EDIT_RECIPE);
+    const SeedRecipe seen =
+        Load(Fixture("mxp_three_recipes.mxp"), [&] { ExpectChoice(again); }, true, IDC_EDIT_RECIPE);
     EXPECT_EQ(seen, (SeedRecipe{"Leek soup", "2 leeks\r\n", "Simmer."}));
     EXPECT_FALSE(Store().RecipesChanged);
     EXPECT_EQ(ReadFile(DataPath(FieldText(Store().CurrentCategory->Rec.DataFile))), data);
@@ -293,8 +293,10 @@ TEST_F(RecipeFileTest, AFileWithNoRecipeSaysWhyAndTheFieldsStay) {
     };
     const Case cases[] = {
         {"empty.txt", "", "the file is empty"},
-        {"photo.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 24) + "\r\n\r\nnot text", "not a text file"},
-        {"page.html", "<!DOCTYPE html><html><body><p>Hello</p></body></html>", "schema.org JSON-LD: no schema.org Recipe found"},
+        {"photo.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20) + "\r\n\r\nnot text",
+         "neither a text file nor a recipe format this program knows"},
+        {"page.html", "<!DOCTYPE html><html><body><p>Hello</p></body></html>",
+         "schema.org JSON-LD: no schema.org Recipe found"},
         {"broken.mmf", "MMMMM----- Recipe via Meal-Master (tm) v8.05\r\n\r\n      Title: Lost\r\n",
          "Meal-Master: the file ends inside the recipe"},
         {"site.json", "{\"@context\":\"https://schema.org\",\"@type\":\"WebSite\",\"name\":\"x\"}",
@@ -351,7 +353,8 @@ TEST_F(RecipeFileTest, RecipesTheReaderCouldNotReadAreSaidBesideTheOneLoaded) {
     const CliStore cli = ImportedByCli(Fixture("mx2_cut_short.mx2"), StartDir());
     ASSERT_EQ(cli.Recipes.size(), 1u);
     const SeedRecipe seen = Load(Fixture("mx2_cut_short.mx2"), [&] {
-        script.ExpectMessage("2 other recipes of the file could not be read (the file ends in the middle of the recipe).",
+        script.ExpectMessage("2 other recipes of the file could not be read (the file ends in the middle of the "
+                             "recipe).",
                              "Information", MB_ICONINFORMATION);
     });
     EXPECT_EQ(seen, cli.Recipes[0]);
@@ -365,7 +368,8 @@ TEST_F(RecipeFileTest, PlainTextStaysTheProgramsOwnRecipeText) {
         SeedRecipe loaded;
     };
     const Case cases[] = {
-        {"pancakes.txt", FileText(Fixture("pancakes.txt")), {"Pancakes", "2 eggs\r\n1 cup milk\r\n", "Mix.\r\nFry in butter.\r\n"}},
+        {"pancakes.txt", FileText(Fixture("pancakes.txt")),
+         {"Pancakes", "2 eggs\r\n1 cup milk\r\n", "Mix.\r\nFry in butter.\r\n"}},
         {"braces.txt", "{Soup}\r\n\r\n1 leek\r\n\r\nBoil.", {"{Soup}", "1 leek\r\n", "Boil."}},
         {"markup.txt", "<b>Soup</b>\r\n\r\n1 leek\r\n\r\nBoil.", {"<b>Soup</b>", "1 leek\r\n", "Boil."}},
         {"dashes.txt", "Soup\n\n-----\n1 leek\n\nBoil.", {"Soup", "-----\r\n1 leek\r\n", "Boil."}},
@@ -417,6 +421,24 @@ TEST_F(RecipeFileTest, ZestorysOwnExportComesBackByteForByte) {
     Load(path, {}, true, IDC_EDIT_RECIPE);
     EXPECT_EQ(StoredRecipe(*Store().CurrentRecipe), odd);
     EXPECT_EQ(RecipeEntries(), (std::vector<std::string>{"Odd ~ bytes", "Odd ~ bytes"}));
+}
+
+// The mouse works the choice too: a double click takes the entry under it.
+TEST_F(RecipeFileTest, ADoubleClickInTheChoiceTakesThatRecipe) {
+    const CliStore cli = ImportedByCli(Fixture("mx2_three_recipes.mx2"), StartDir());
+    std::string clicked;
+    const SeedRecipe seen = Load(Fixture("mx2_three_recipes.mx2"), [&] {
+        script.ExpectDialog(kChoiceDialog, [&clicked](TDialog& d) {
+            auto* view = qobject_cast<QListView*>(d.GetListBox(IDC_PICKRECIPE_LIST)->GetWidget());
+            ASSERT_NE(view, nullptr);
+            clicked = ListedTitles(d)[2];
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
+                               view->visualRect(view->model()->index(2, 0)).center());
+            EXPECT_FALSE(d.IsRunning());
+        });
+    });
+    ASSERT_NE(cli.Titled(clicked), nullptr) << clicked;
+    EXPECT_EQ(seen, *cli.Titled(clicked));
 }
 
 }  // namespace
