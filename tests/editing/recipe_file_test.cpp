@@ -172,6 +172,7 @@ protected:
             choice.source = source;
             TListBox* list = d.GetListBox(IDC_PICKRECIPE_LIST);
             EXPECT_EQ(list->GetSelIndex(), 0) << "the first recipe is offered";
+            EXPECT_TRUE(list->HasFocus()) << "the arrow keys work the list at once";
             if (!choice.take) {
                 TestScript::PressEscape(d);
                 return;
@@ -439,6 +440,26 @@ TEST_F(RecipeFileTest, ADoubleClickInTheChoiceTakesThatRecipe) {
     });
     ASSERT_NE(cli.Titled(clicked), nullptr) << clicked;
     EXPECT_EQ(seen, *cli.Titled(clicked));
+}
+
+// OK with no entry selected (a control-click takes the selection away) says so and keeps the
+// choice open, its list in the focus; Cancel then leaves the fields.
+TEST_F(RecipeFileTest, OkWithoutASelectedRecipeKeepsTheChoiceOpen) {
+    bool stayedOpen = false;
+    const SeedRecipe seen = Load(Fixture("mxp_three_recipes.mxp"), [&] {
+        script.ExpectDialog(kChoiceDialog, [&stayedOpen](TDialog& d) {
+            TListBox* list = d.GetListBox(IDC_PICKRECIPE_LIST);
+            list->SetSelIndex(-1);
+            d.GetButton(IDOK)->SetFocus();
+            TestScript::Click(d, IDOK);
+            stayedOpen = d.IsRunning();
+            EXPECT_TRUE(list->HasFocus());
+            TestScript::Click(d, IDCANCEL);
+        });
+        script.ExpectMessage("A Recipe must be selected", "Error", MB_ICONSTOP);
+    });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(seen, kTyped);
 }
 
 }  // namespace
