@@ -7,9 +7,7 @@
 
 DLG_PICKRECIPE::DLG_PICKRECIPE(TWindow* parent, const char* resourceName, const std::vector<std::string>& titles,
                                std::string source, int& chosen)
-    : TDialog(parent, resourceName), Titles(titles), Source(std::move(source)), Chosen(chosen) {
-    Chosen = -1;
-}
+    : TDialog(parent, resourceName), Titles(titles), Source(std::move(source)), Chosen(chosen) {}
 
 const TResponseTable& DLG_PICKRECIPE::GetResponseTable() const {
     static const TResponseEntry entries[] = {

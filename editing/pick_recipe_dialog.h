@@ -11,7 +11,7 @@
 class DLG_PICKRECIPE : public TDialog {
 public:
     // titles: Windows-1252, in the file's order. source: the line above the list (the file, its
-    // format, its recipes). chosen: the caller's, given the position of the title taken on OK.
+    // format, its recipes). chosen: the caller's, given the position of the title taken on OK (untouched otherwise).
     DLG_PICKRECIPE(TWindow* parent, const char* resourceName, const std::vector<std::string>& titles,
                    std::string source, int& chosen);
     void SetupWindow() override;

@@ -462,4 +462,20 @@ TEST_F(RecipeFileTest, OkWithoutASelectedRecipeKeepsTheChoiceOpen) {
     EXPECT_EQ(seen, kTyped);
 }
 
+// Texts exactly at their limits: a recipe text file of exactly the bytes that are read, whose
+// directions fill their field to the last character without a final line end, loads whole and
+// without a notice; its last byte, a lone UTF-8 lead byte, is the file's end and not a character
+// cut by the read, so the file is Windows-1252.
+TEST_F(RecipeFileTest, TextsExactlyAtTheirLimitsLoadWhole) {
+    std::string directions;
+    while (directions.size() + 22 <= kMaxDirectionsLen) directions += "Stir and wait a bit.\r\n";
+    directions += std::string(kMaxDirectionsLen - directions.size(), 'z');
+    ASSERT_EQ(directions.size(), kMaxDirectionsLen);
+    const std::string head = "Cr\xC3\xA8me\r\n\r\n1 egg\r\n\r\n";
+    std::string file = head + directions + "\r\n\r\n";
+    file += std::string(kTextFileReadLimit - 1 - file.size(), 'n') + "\xC3";
+    ASSERT_EQ(file.size(), kTextFileReadLimit);
+    EXPECT_EQ(Load(Write("exact.txt", file)), (SeedRecipe{"Cr\xC3\xA8me", "1 egg\r\n", directions}));
+}
+
 }  // namespace
