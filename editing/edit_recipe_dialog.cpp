@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "editing/edit_recipe_dialog.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -91,14 +92,11 @@ void DLG_EDITRECIPE::SetupWindow() {
                 TextsUnreadable = true;
             }
         }
-        StoredIngredients.assign(Ingredients.get(), ::strnlen(Ingredients.get(), kIngredientsBufferSize));
-        StoredDirections.assign(Directions.get(), ::strnlen(Directions.get(), kDirectionsBufferSize));
+        const std::string stored(Ingredients.get(), ::strnlen(Ingredients.get(), kIngredientsBufferSize));
+        const std::string storedDirections(Directions.get(), ::strnlen(Directions.get(), kDirectionsBufferSize));
         SetItemText(IDC_RECIPE_INGREDIENTS, Ingredients.get());
         SetItemText(IDC_RECIPE_DIRECTIONS, Directions.get());
-        int shown = GetItemText(IDC_RECIPE_INGREDIENTS, Ingredients.get(), static_cast<int>(kIngredientsBufferSize));
-        ShownIngredients.assign(Ingredients.get(), static_cast<std::size_t>(shown > 0 ? shown : 0));
-        shown = GetItemText(IDC_RECIPE_DIRECTIONS, Directions.get(), static_cast<int>(kDirectionsBufferSize));
-        ShownDirections.assign(Directions.get(), static_cast<std::size_t>(shown > 0 ? shown : 0));
+        RememberShownTexts(stored, storedDirections);
     } else {
         SetCaption("Add Recipe");
         SetItemText(IDC_RECIPE_TITLE, "");
@@ -331,7 +329,7 @@ void DLG_EDITRECIPE::RememberShownTexts(const std::string& ingredients, const st
     StoredIngredients = ingredients;
     StoredDirections = directions;
     int shown = GetItemText(IDC_RECIPE_INGREDIENTS, Ingredients.get(), static_cast<int>(kIngredientsBufferSize));
-    ShownIngredients.assign(Ingredients.get(), static_cast<std::size_t>(shown > 0 ? shown : 0));
+    ShownIngredients.assign(Ingredients.get(), static_cast<std::size_t>(std::max(shown, 0)));
     shown = GetItemText(IDC_RECIPE_DIRECTIONS, Directions.get(), static_cast<int>(kDirectionsBufferSize));
-    ShownDirections.assign(Directions.get(), static_cast<std::size_t>(shown > 0 ? shown : 0));
+    ShownDirections.assign(Directions.get(), static_cast<std::size_t>(std::max(shown, 0)));
 }

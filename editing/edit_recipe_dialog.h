@@ -41,7 +41,7 @@ public:
 
 private:
     void LoadTextBlocks(const RecipeTextBlocks& blocks);
-    // The texts a load put into the fields, and what the fields give back for them.
+    // The texts the set-up or a load put into the fields, and what the fields give back for them.
     void RememberShownTexts(const std::string& ingredients, const std::string& directions);
     bool CheckFields(bool checkTitle, bool checkTexts, char* title, int& ingredientsLen, int& directionsLen);
     void ReleaseBuffers();
