@@ -151,7 +151,6 @@ bool ReadTextFileBytes(int fd, std::size_t limit, std::string& out) {
         }
         got += static_cast<std::size_t>(n);
     }
-    out.resize(got);
     return true;
 }
 

@@ -475,7 +475,12 @@ TEST_F(RecipeFileTest, TextsExactlyAtTheirLimitsLoadWhole) {
     std::string file = head + directions + "\r\n\r\n";
     file += std::string(kTextFileReadLimit - 1 - file.size(), 'n') + "\xC3";
     ASSERT_EQ(file.size(), kTextFileReadLimit);
-    EXPECT_EQ(Load(Write("exact.txt", file)), (SeedRecipe{"Cr\xC3\xA8me", "1 egg\r\n", directions}));
+    const std::string path = Write("exact.txt", file);
+    EXPECT_EQ(Load(path), (SeedRecipe{"Cr\xC3\xA8me", "1 egg\r\n", directions}));
+    // The reader of the recipe text file alone, as the fuzzer drives it, the same.
+    const RecipeTextFile alone = ReadRecipeTextFile(path);
+    EXPECT_EQ(alone.Blocks.Title, std::optional<std::string>("Cr\xC3\xA8me"));
+    EXPECT_EQ(alone.Blocks.Directions, directions);
 }
 
 }  // namespace
