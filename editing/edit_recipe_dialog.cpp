@@ -1,16 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "editing/edit_recipe_dialog.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
+#include "editing/pick_recipe_dialog.h"
+#include "editing/recipe_file.h"
 #include "editing/recipe_text_file.h"
 #include "platform/edit.h"
 #include "platform/host_paths.h"
 #include "platform/log.h"
 #include "platform/message_box.h"
 #include "platform/system_reason.h"
+#include "platform/wait_cursor.h"
 #include "resources/ids.h"
 #include "store/store.h"
 #include "transfer/path_dialog.h"
@@ -87,14 +92,11 @@ void DLG_EDITRECIPE::SetupWindow() {
                 TextsUnreadable = true;
             }
         }
-        StoredIngredients.assign(Ingredients.get(), ::strnlen(Ingredients.get(), kIngredientsBufferSize));
-        StoredDirections.assign(Directions.get(), ::strnlen(Directions.get(), kDirectionsBufferSize));
+        const std::string stored(Ingredients.get(), ::strnlen(Ingredients.get(), kIngredientsBufferSize));
+        const std::string storedDirections(Directions.get(), ::strnlen(Directions.get(), kDirectionsBufferSize));
         SetItemText(IDC_RECIPE_INGREDIENTS, Ingredients.get());
         SetItemText(IDC_RECIPE_DIRECTIONS, Directions.get());
-        int shown = GetItemText(IDC_RECIPE_INGREDIENTS, Ingredients.get(), static_cast<int>(kIngredientsBufferSize));
-        ShownIngredients.assign(Ingredients.get(), static_cast<std::size_t>(shown > 0 ? shown : 0));
-        shown = GetItemText(IDC_RECIPE_DIRECTIONS, Directions.get(), static_cast<int>(kDirectionsBufferSize));
-        ShownDirections.assign(Directions.get(), static_cast<std::size_t>(shown > 0 ? shown : 0));
+        RememberShownTexts(stored, storedDirections);
     } else {
         SetCaption("Add Recipe");
         SetItemText(IDC_RECIPE_TITLE, "");
@@ -187,6 +189,8 @@ bool DLG_EDITRECIPE::CanClose() {
     }
 
     if (!CheckFields(true, true, title, ingredientsLen, directionsLen)) return false;
+    KeepUnchangedText(StoredIngredients, ShownIngredients, Ingredients.get(), ingredientsLen);
+    KeepUnchangedText(StoredDirections, ShownDirections, Directions.get(), directionsLen);
     const CategoryNode* category = Store().CurrentCategory;
     std::uint32_t offset = 0;
     if (!category || !AppendTextBlock(category->Rec.DataFile, Ingredients.get(),
@@ -203,14 +207,61 @@ bool DLG_EDITRECIPE::CanClose() {
     return true;
 }
 
+namespace {
+
+std::string Count(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// What a load had to leave out or replace, said once, so that the user knows the fields are not
+// the whole file.
+void ShowLoadNotices(TWindow* owner, const FittedRecipe& r, std::size_t otherUnreadable,
+                     const std::string& firstProblem) {
+    std::vector<std::string> lines;
+    if (r.TitleLeftOut > 0)
+        lines.push_back("The title is longer than " + std::to_string(kNameFieldSize - 1) +
+                        " characters: the last " + std::to_string(r.TitleLeftOut) + " characters were left out.");
+    if (r.IngredientsLeftOut > 0)
+        lines.push_back("The ingredients are longer than " + std::to_string(kMaxIngredientsLen) +
+                        " characters: the last " + std::to_string(r.IngredientsLeftOut) +
+                        " characters were left out.");
+    if (r.DirectionsLeftOut > 0)
+        lines.push_back("The directions are longer than " + std::to_string(kMaxDirectionsLen) +
+                        " characters: the last " + std::to_string(r.DirectionsLeftOut) +
+                        " characters were left out.");
+    if (r.Replaced > 0)
+        lines.push_back(Count(r.Replaced, "character", "characters") + " that Windows-1252 cannot hold " +
+                        (r.Replaced == 1 ? "was" : "were") + " replaced.");
+    if (otherUnreadable > 0)
+        lines.push_back(Count(otherUnreadable, "other recipe", "other recipes") + " of the file could not be read (" +
+                        firstProblem + ").");
+    if (lines.empty()) return;
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+    MessageBox(owner, text.c_str(), "Information", MB_OK | MB_ICONINFORMATION);
+}
+
+// The name a typed path ends in, for the line above the choice.
+std::string LastComponent(const std::string& typed) {
+    const std::size_t slash = typed.find_last_of("/\\");
+    return slash == std::string::npos ? typed : typed.substr(slash + 1);
+}
+
+}  // namespace
+
 void DLG_EDITRECIPE::CmLoadFromTextFile() {
     char typed[kNameFieldSize] = {};
     if (ExecDialog(new DLG_LOADSAVERCP(this, "LOADSAVERCP_D", typed, kPathDialogLoad)) != IDOK) return;
     const std::string path = TextFilePath(typed);
-    const RecipeTextFile file = ReadRecipeTextFile(path);
+    RecipeFile file;
+    {
+        TWaitCursor wait;  // a collection of many recipes takes a moment to read
+        file = ReadRecipeFile(path);
+    }
     qCDebug(lcEditing) << "text file" << QString::fromLocal8Bit(path) << "problem:" << static_cast<int>(file.Problem)
-                       << "errno:" << file.Error << "left out:" << file.Blocks.IngredientsLeftOut
-                       << file.Blocks.DirectionsLeftOut;
+                       << "errno:" << file.Error << "format:" << (file.Format ? file.Format : "recipe text")
+                       << "recipes:" << file.Recipes.size() << "unreadable:" << file.Unreadable
+                       << "no recipe:" << QString::fromStdString(file.NoRecipe);
     const std::string cannotOpen = std::string("Unable to open text file ") + typed + " for reading";
     switch (file.Problem) {
     case TextFileProblem::None: break;
@@ -225,18 +276,60 @@ void DLG_EDITRECIPE::CmLoadFromTextFile() {
         ShowStop(this, WithSystemReason(std::string("Unable to read text file ") + typed, path, file.Error).c_str());
         return;
     }
-    const RecipeTextBlocks& blocks = file.Blocks;
+    if (!file.NoRecipe.empty()) {
+        // Nothing to fill the fields with: they keep what they hold, and the user learns why.
+        const std::string why = (file.Format ? std::string(file.Format) + ": " : std::string()) + file.NoRecipe;
+        MessageBox(this, (std::string("No recipe could be loaded from ") + typed).c_str(), path + ": " + why, "Error",
+                   MB_OK | MB_ICONSTOP);
+        return;
+    }
+    if (file.Format == nullptr) {
+        LoadTextBlocks(file.Blocks);
+        return;
+    }
+
+    std::size_t index = 0;
+    if (file.Recipes.size() > 1) {
+        std::vector<std::string> titles;
+        titles.reserve(file.Recipes.size());
+        for (const exchange::SourceRecipe& r : file.Recipes) titles.push_back(ListedTitle(r));
+        std::string source = LastComponent(typed) + ": " + file.Format + ", " +
+                             Count(file.Recipes.size(), "recipe", "recipes");
+        if (file.Unreadable > 0) source += ", " + std::to_string(file.Unreadable) + " not readable";
+        int chosen = -1;
+        if (ExecDialog(new DLG_PICKRECIPE(this, "PICKRECIPE_D", titles, source, chosen)) != IDOK || chosen < 0) return;
+        index = static_cast<std::size_t>(chosen);
+    }
+    // Mapped as the import maps a recipe that ends up in the current category.
+    const CategoryNode* category = Store().CurrentCategory;
+    const FittedRecipe recipe =
+        FitRecipe(file.Recipes[index], category ? FieldText(category->Rec.Name) : std::string());
+    SetItemText(IDC_RECIPE_TITLE, recipe.Title.c_str());
+    SetItemText(IDC_RECIPE_INGREDIENTS, recipe.Ingredients.c_str());
+    SetItemText(IDC_RECIPE_DIRECTIONS, recipe.Directions.c_str());
+    // Bytes a field cannot show as they are (a line feed inside a line) are stored as loaded while the
+    // field is left as it was filled.
+    RememberShownTexts(recipe.Ingredients, recipe.Directions);
+    ShowLoadNotices(this, recipe, file.Recipes.size() > 1 ? 0 : file.Unreadable, file.FirstProblem);
+}
+
+void DLG_EDITRECIPE::LoadTextBlocks(const RecipeTextBlocks& blocks) {
     if (blocks.Title) SetItemText(IDC_RECIPE_TITLE, blocks.Title->c_str());
     if (blocks.Ingredients) SetItemText(IDC_RECIPE_INGREDIENTS, blocks.Ingredients->c_str());
     SetItemText(IDC_RECIPE_DIRECTIONS, blocks.Directions.c_str());
     // A field takes the whole lines that fit; the user learns what was left out.
-    std::string leftOut;
-    if (blocks.IngredientsLeftOut > 0)
-        leftOut += "The ingredients are longer than " + std::to_string(kMaxIngredientsLen) + " characters: the last " +
-                   std::to_string(blocks.IngredientsLeftOut) + " characters were left out.";
-    if (blocks.DirectionsLeftOut > 0)
-        leftOut += std::string(leftOut.empty() ? "" : "\n") + "The directions are longer than " +
-                   std::to_string(kMaxDirectionsLen) + " characters: the last " +
-                   std::to_string(blocks.DirectionsLeftOut) + " characters were left out.";
-    if (!leftOut.empty()) MessageBox(this, leftOut.c_str(), "Information", MB_OK | MB_ICONINFORMATION);
+    FittedRecipe cut;
+    cut.IngredientsLeftOut = blocks.IngredientsLeftOut;
+    cut.DirectionsLeftOut = blocks.DirectionsLeftOut;
+    ShowLoadNotices(this, cut, 0, std::string());
+}
+
+void DLG_EDITRECIPE::RememberShownTexts(const std::string& ingredients, const std::string& directions) {
+    if (!Ingredients || !Directions) return;
+    StoredIngredients = ingredients;
+    StoredDirections = directions;
+    int shown = GetItemText(IDC_RECIPE_INGREDIENTS, Ingredients.get(), static_cast<int>(kIngredientsBufferSize));
+    ShownIngredients.assign(Ingredients.get(), static_cast<std::size_t>(std::max(shown, 0)));
+    shown = GetItemText(IDC_RECIPE_DIRECTIONS, Directions.get(), static_cast<int>(kDirectionsBufferSize));
+    ShownDirections.assign(Directions.get(), static_cast<std::size_t>(std::max(shown, 0)));
 }

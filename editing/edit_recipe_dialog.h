@@ -10,6 +10,8 @@
 #include "platform/dialog.h"
 #include "store/records.h"
 
+struct RecipeTextBlocks;
+
 inline constexpr int kEditRecipeAdd = 1;
 inline constexpr int kEditRecipeEdit = 2;
 
@@ -38,6 +40,9 @@ public:
     static void FailBufferAllocationForTesting(bool fail);
 
 private:
+    void LoadTextBlocks(const RecipeTextBlocks& blocks);
+    // The texts the set-up or a load put into the fields, and what the fields give back for them.
+    void RememberShownTexts(const std::string& ingredients, const std::string& directions);
     bool CheckFields(bool checkTitle, bool checkTexts, char* title, int& ingredientsLen, int& directionsLen);
     void ReleaseBuffers();
 
@@ -45,7 +50,7 @@ private:
     // which the field may not give back as they were (a lone CR or LF comes back as CR LF).
     void KeepUnchangedText(const std::string& stored, const std::string& shown, char* buffer, int& length);
 
-    std::string StoredIngredients;  // as read from the data file
+    std::string StoredIngredients;  // as read from the data file or loaded from a file
     std::string StoredDirections;
     std::string ShownIngredients;   // as the fields gave them back after the set-up
     std::string ShownDirections;

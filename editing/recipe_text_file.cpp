@@ -7,6 +7,7 @@
 
 #include <QChar>
 #include <QString>
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -32,22 +33,6 @@ bool LooksLikeText(const QString& text) {
     return multiByte;
 }
 
-// Reads up to `limit` bytes of an open descriptor; false on a read error.
-bool ReadUpTo(int fd, std::size_t limit, std::string& out, bool& more) {
-    out.assign(limit + 1, '\0');
-    std::size_t got = 0;
-    while (got < out.size()) {
-        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    more = got > limit;
-    out.resize(more ? limit : got);
-    return true;
-}
-
 }  // namespace
 
 TextFileEncoding DetectEncoding(std::string_view raw, bool cut) {
@@ -63,33 +48,58 @@ std::string ToProgramText(std::string_view raw, bool cut) {
     return exchange::Utf8RecipeTextAsProgramText(raw, cut);
 }
 
-RecipeTextFile ReadRecipeTextFile(const std::string& hostPath) {
-    RecipeTextFile result;
+int OpenTextFile(const std::string& hostPath, TextFileProblem& problem, int& error) {
+    problem = TextFileProblem::None;
+    error = 0;
     // Not blocking in the open: a FIFO without a writer would wait for one forever. What is not a
     // regular file is refused before anything is read from it.
     const int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        result.Problem = TextFileProblem::CannotOpen;
-        result.Error = errno;
-        return result;
+        problem = TextFileProblem::CannotOpen;
+        error = errno;
+        return -1;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        result.Problem = TextFileProblem::NotRegular;
-        result.Error = 0;
+        problem = TextFileProblem::NotRegular;
         ::close(fd);
-        return result;
+        return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool ReadTextFileBytes(int fd, std::size_t limit, std::string& out) {
+    std::size_t got = out.size();
+    while (got < limit) {
+        // The room grows with what comes, so that a large limit costs nothing for a small file.
+        if (out.size() == got) out.resize(std::min(limit, std::max<std::size_t>(2 * got, 64 * 1024)));
+        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            out.resize(got);
+            return n == 0;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+RecipeTextFile ReadRecipeTextFile(const std::string& hostPath) {
+    RecipeTextFile result;
+    const int fd = OpenTextFile(hostPath, result.Problem, result.Error);
+    if (fd < 0) return result;
+    // One byte past the limit tells whether the file goes on, and so whether its end was read.
     std::string raw;
-    bool more = false;
-    const bool read = ReadUpTo(fd, kTextFileReadLimit, raw, more);
+    const bool read = ReadTextFileBytes(fd, kTextFileReadLimit + 1, raw);
     result.Error = read ? 0 : errno;
     ::close(fd);
     if (!read) {
         result.Problem = TextFileProblem::CannotRead;
         return result;
     }
+    const bool more = raw.size() > kTextFileReadLimit;
+    if (more) raw.resize(kTextFileReadLimit);
     result.Blocks = SplitRecipeText(ToProgramText(raw, more));
     return result;
 }

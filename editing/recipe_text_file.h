@@ -46,5 +46,13 @@ struct RecipeTextFile {
     RecipeTextBlocks Blocks;
 };
 
+using exchange::FitWholeLines;
+
+// Opens a regular file for reading without ever waiting in the open; -1 with the problem otherwise.
+int OpenTextFile(const std::string& hostPath, TextFileProblem& problem, int& error);
+// Reads on from an open descriptor until `out` holds `limit` bytes or the file ends; false (errno
+// set) on a read error, with what was read before it in `out`.
+bool ReadTextFileBytes(int fd, std::size_t limit, std::string& out);
+
 // Reads and splits the file at a host path.
 RecipeTextFile ReadRecipeTextFile(const std::string& hostPath);

@@ -19,8 +19,8 @@ std::string_view BlockText(std::string_view text, std::size_t at, std::size_t si
     return bytes.substr(0, bytes.find('\0'));
 }
 
-// The longest start of `text` that fits `limit` and ends at a line end; without any line end within
-// the limit, the first `limit` characters. Sets `leftOut` to what remains.
+}  // namespace
+
 std::string FitWholeLines(std::string_view text, std::size_t limit, std::size_t& leftOut) {
     leftOut = 0;
     if (text.size() <= limit) return std::string(text);
@@ -30,8 +30,6 @@ std::string FitWholeLines(std::string_view text, std::size_t limit, std::size_t&
     leftOut = text.size() - keep;
     return std::string(text.substr(0, keep));
 }
-
-}  // namespace
 
 std::string WithCrLf(std::string_view s) {
     std::string out;

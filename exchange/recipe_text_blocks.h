@@ -25,6 +25,10 @@ struct RecipeTextBlocks {
     std::size_t DirectionsLeftOut = 0;
 };
 
+// The longest start of `text` that fits `limit` and ends at a line end; without any line end within
+// the limit, the first `limit` characters. Sets `leftOut` to what remains.
+std::string FitWholeLines(std::string_view text, std::size_t limit, std::size_t& leftOut);
+
 // Splits the program's text into the three blocks.
 RecipeTextBlocks SplitRecipeText(std::string_view text);
 

@@ -102,6 +102,10 @@ inline constexpr int IDC_LOADRCP_CATEGORY = 950;
 inline constexpr int IDC_LOADRCP_LIST = 951;
 inline constexpr int IDC_LOADRCP_SELECT_ALL = 952;
 
+// PICKRECIPE_D: which recipe of a file the recipe editor takes
+inline constexpr int IDC_PICKRECIPE_SOURCE = 955;
+inline constexpr int IDC_PICKRECIPE_LIST = 956;
+
 // PRINTRECIPE_D
 inline constexpr int IDC_PRINT_TO_PRINTER = 970;
 inline constexpr int IDC_PRINT_TO_FILE = 971;

@@ -613,6 +613,13 @@ struct DialogCase {
 // The cases name the export directory by this; each test makes its own.
 const std::string kExportPlaceholder = "<export>/";
 
+// A Meal-Master file of two recipes, for the choice over the recipe editor.
+const char* const kTwoMealMasterRecipes =
+    "MMMMM----- Recipe via Meal-Master (tm) v8.05\r\n\r\n      Title: Pea Soup\r\n\r\n"
+    "      1 lb peas\r\n\r\n  Simmer long.\r\nMMMMM\r\n\r\n"
+    "MMMMM----- Recipe via Meal-Master (tm) v8.05\r\n\r\n      Title: Bean Soup\r\n\r\n"
+    "      2 c  beans\r\n\r\n  Soak overnight.\r\nMMMMM\r\n";
+
 class DialogSignalTest : public BetweenCommandsTest,
                          public ::testing::WithParamInterface<std::tuple<DialogCase, int>> {};
 
@@ -622,6 +629,7 @@ TEST_P(DialogSignalTest, ClosesWhatIsOpenAndEndsThroughExit) {
     WriteStoreFiles(data_, image_);
     WriteStoreFiles(export_, image_);  // a category export to list
     std::filesystem::create_directories(export_ + "recipes/");
+    std::ofstream(export_ + "several.mmf", std::ios::binary) << kTwoMealMasterRecipes;  // a recipe to choose
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     std::string window = main_;
     for (const Step& step : c.steps) {
@@ -651,6 +659,10 @@ std::vector<DialogCase> DialogCases(const std::string& exportDir) {
         {"PrintFromViewRecipe", {{"", {"alt+v"}, "View Recipe"}, {"", {"alt+p"}, "Print Recipe"}}},
         {"AddRecipe", {{"", {"alt+i"}, "Add Recipe"}, {"Never Added", {}, "Add Recipe"}}},
         {"EditRecipe", {{"", {"alt+t"}, "Edit Recipe"}, {"Changed", {}, "Edit Recipe"}}},
+        {"RecipeChoiceOverTheEditor",
+         {{"", {"alt+i"}, "Add Recipe"},
+          {"Never Added", {"alt+l"}, "Load Recipe Source"},
+          {exportDir + "several.mmf", {"Return"}, "Select Recipe from File"}}},
         {"CopyRecipe", {{"", {"alt+o"}, "Copy Recipe"}}},
         {"PrintRecipe", {{"", {"alt+p"}, "Print Recipe"}}},
         {"Search", {{"", {"alt+s", "t"}, "Search Recipe Title"}}},

@@ -113,6 +113,37 @@ TEST_F(MainPathTest, RecipeAddedViewedSearchedPrintedMovedAndFoundAfterRestart) 
     }
 }
 
+// A Meal-Master file of two recipes loaded in Add Recipe: the choice, worked with the keyboard,
+// fills the editor with the second, which OK stores as the import would store it.
+TEST_F(MainPathTest, ARecipeChosenFromAMealMasterFileIsAddedThroughTheEditor) {
+    WriteStoreFiles(data_, {{kCategory, {kLeekSoup}}});
+    std::ofstream(export_ + "two.mmf", std::ios::binary)
+        << "MMMMM----- Recipe via Meal-Master (tm) v8.05\r\n\r\n      Title: Pea Soup\r\n\r\n"
+           "      1 lb peas\r\n\r\n  Simmer long.\r\nMMMMM\r\n\r\n"
+           "MMMMM----- Recipe via Meal-Master (tm) v8.05\r\n\r\n      Title: Bean Soup\r\n\r\n"
+           "      2 c  beans\r\n      1    onion\r\n\r\n  Soak overnight.\r\nMMMMM\r\n";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+i"}));  // "Add Rec&ipe"
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(Await("Add Recipe", editor));
+    ASSERT_TRUE(desktop_->Keys({"alt+l"}));  // "&Load Recipe From Text File"
+    std::string source;
+    ASSERT_NO_FATAL_FAILURE(Await("Load Recipe Source", source));
+    ASSERT_TRUE(desktop_->Type(export_ + "two.mmf"));
+    ASSERT_TRUE(desktop_->Keys({"Return"}));
+    std::string choice;
+    ASSERT_NO_FATAL_FAILURE(Await("Select Recipe from File", choice));
+    ASSERT_TRUE(desktop_->Keys({"Down", "Return"}));
+    ASSERT_NO_FATAL_FAILURE(AwaitClosed(choice, "Select Recipe from File"));
+    ASSERT_TRUE(desktop_->Focus(editor));
+    ASSERT_NO_FATAL_FAILURE(Click(editor, "EDITRECIPE_D", IDOK));
+    ASSERT_NO_FATAL_FAILURE(AwaitClosed(editor, "Add Recipe"));
+    const Recipe bean{"Bean Soup", "2 c beans\r\n1 onion", "Soak overnight."};
+    EXPECT_EQ(StoreIn(data_), (StoreImage{{kCategory, {bean, kLeekSoup}}})) << "before any exit";
+    ASSERT_NO_FATAL_FAILURE(ExitProgram());
+    EXPECT_EQ(StoreIn(data_), (StoreImage{{kCategory, {bean, kLeekSoup}}}));
+}
+
 // Another installation's compaction cut short between deleting Soups.rcp and renaming Soups.tmp, whose
 // copy does not hold the last recipe whole: the start names Soups and keeps both files; Soups cannot
 // be opened, and afterwards Pies, which reads fine, allows adding a recipe again.

@@ -116,6 +116,15 @@ inline const std::vector<DesignedDialog>& Designs() {
              {IDOK, K::BorBtn, "OK", 61, 123, 37, 25, kDefaultButtonTab},
              {IDCANCEL, K::BorBtn, "Cancel", 152, 123, 37, 25, kButtonTab},
          }},
+        {"PICKRECIPE_D", "Select Recipe from File", 60, 30, 230, 170, kDialog,
+         {
+             {kNone, K::Static, "Select Recipe to be Loaded:", 6, 7, 120, 8, kGroupLabel},
+             {955, K::Static, nullptr, 6, 19, 218, 8, kGroupLabel},
+             {956, K::ListBox, nullptr, 6, 31, 218, 92, kChild | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY},
+             {kNone, K::BorShade, nullptr, 0, 131, 230, 2, kDipLine},
+             {IDOK, K::BorBtn, "OK", 62, 138, 37, 25, kDefaultButtonTab},
+             {IDCANCEL, K::BorBtn, "Cancel", 131, 138, 37, 25, kButtonTab},
+         }},
         {"SEARCH_D", "Search Parameters", 187, 93, 189, 145, kDialog,
          {
              {kNone, K::BorShade, nullptr, 0, 104, 189, 3, kDipLine},

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The program's own dialog classes, opened through their commands, keep their templates' places and
 // tab order: what a set-up fills in or a class constructs itself moves no control and changes no order.
+#include <fstream>
 #include <set>
 
 #include "tests/resources/dialog_designs.h"
@@ -54,6 +55,23 @@ TEST_F(ProgramDialogsTest, EveryDialogOpenedByItsCommandKeepsItsTemplate) {
         TestScript::Click(d, IDCANCEL);
     });
     ExpectCheckedAndCancelled("LOADSAVERCP_D");
+    Command(CM_ADD_RECIPE);
+    // A file of several recipes offers the choice of one.
+    const std::string several = dir + "/several.mmf";
+    std::ofstream(several, std::ios::binary)
+        << "MMMMM----- Recipe via Meal-Master (tm) v8.05\n\n      Title: Broth\n Categories: Soups\n\n"
+           "      1 lb bones\n\n  Simmer.\nMMMMM\n\n"
+           "MMMMM----- Recipe via Meal-Master (tm) v8.05\n\n      Title: Rye Bread\n Categories: Breads\n\n"
+           "      1 lb rye\n\n  Bake.\nMMMMM\n";
+    ExpectChecked("EDITRECIPE_D", [](TDialog& d) {
+        TestScript::Click(d, IDC_LOAD_FROM_TEXT_FILE);
+        TestScript::Click(d, IDCANCEL);
+    });
+    ExpectChecked("LOADSAVERCP_D", [several](TDialog& d) {
+        TestScript::Type(d, IDC_PATH_FIELD, several.c_str());
+        TestScript::Click(d, IDOK);
+    });
+    ExpectCheckedAndCancelled("PICKRECIPE_D");
     Command(CM_ADD_RECIPE);
     ExpectCheckedAndCancelled("VIEWRECIPE_D");
     Command(CM_VIEW_RECIPE);
