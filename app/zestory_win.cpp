@@ -136,6 +136,7 @@ void TZestoryWin::SetupWindow() {
     TFrameWindow::SetupWindow();
     StartLocation start = ChooseStartLocation(QDir::currentPath().toStdString());
     StartDir = start.StartDir;
+    DataDir = start.DataDir;
     StoreState& s = Store();
     s.DataDir = start.DataDir;
 

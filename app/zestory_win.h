@@ -84,6 +84,8 @@ public:
 
     // The program's directory (the parent of "recipes"), whole, however long.
     const std::string& GetStartDir() const { return StartDir; }
+    // The data directory it works on (set up by SetupWindow), as an absolute path.
+    const std::string& GetDataDir() const { return DataDir; }
 
     // The child controls, in the order they are created.
     TButton* ExitButton;
@@ -106,6 +108,7 @@ private:
     void ShowError(const char* text);
 
     std::string StartDir;
+    std::string DataDir;
     // A start-up message left the category list out of step: nothing but Exit may run.
     bool StartupFailed = false;
     // The current category's index could not be read: no recipe command may work on it.
