@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
         return request->ExitCode;
     }
     TZestoryApp App(argc, argv);
+    App.SetNewCollection(NewCollectionOption(argc, argv));
 
     const QString instanceName = PerUserInstanceName("TZestoryWin");
     SingleInstanceServer instance(instanceName);

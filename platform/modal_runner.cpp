@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 #include <memory>
 #include <vector>
@@ -89,6 +90,17 @@ public:
         const std::unique_ptr<QMessageBox> box = NewMessageBox(parent, text, caption, flags);
         // File names and system reasons come in the host's encoding, not the program's code page.
         box->setInformativeText(QString::fromLocal8Bit(detail));
+        return Run(*box, flags);
+    }
+
+    int ShowChoice(TWindow* owner, const std::string& text, const std::string& detail, const std::string& caption,
+                   unsigned flags, const std::vector<std::string>& buttonTexts) override {
+        QWidget* parent = owner != nullptr && owner->GetWidget() != nullptr ? owner->GetWidget()->window() : nullptr;
+        const std::unique_ptr<QMessageBox> box = NewMessageBox(parent, text, caption, flags);
+        if (!detail.empty()) box->setInformativeText(QString::fromLocal8Bit(detail));
+        const std::vector<QMessageBox::StandardButton> order = ButtonOrder(flags);
+        for (std::size_t i = 0; i < order.size() && i < buttonTexts.size(); ++i)
+            box->button(order[i])->setText(ansi::ToQString(buttonTexts[i]));
         return Run(*box, flags);
     }
 
