@@ -6,7 +6,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPushButton>
+#include <QAbstractButton>
+#include <QIcon>
 #include <QStringList>
 #include <memory>
 #include <vector>
@@ -99,8 +100,12 @@ public:
         const std::unique_ptr<QMessageBox> box = NewMessageBox(parent, text, caption, flags);
         if (!detail.empty()) box->setInformativeText(QString::fromLocal8Bit(detail));
         const std::vector<QMessageBox::StandardButton> order = ButtonOrder(flags);
-        for (std::size_t i = 0; i < order.size() && i < buttonTexts.size(); ++i)
-            box->button(order[i])->setText(ansi::ToQString(buttonTexts[i]));
+        // The style's Yes/No/Cancel pictures would say something else than the words.
+        for (std::size_t i = 0; i < order.size() && i < buttonTexts.size(); ++i) {
+            QAbstractButton* button = box->button(order[i]);
+            button->setText(ansi::ToQString(buttonTexts[i]));
+            button->setIcon(QIcon());
+        }
         return Run(*box, flags);
     }
 
