@@ -109,6 +109,7 @@ TEST(AlreadyRunningNoticeTest, WhatIsSaidFollowsWhatTheRunningCopyTold) {
         {"on another display, nothing told", {true, false, "display :1", {}}, "/tmp/x/recipes",
          "Zestory is already running on display :1.\n"},
         {"no answer", {false, false, {}, {}}, "/tmp/x/recipes", "Zestory is already running.\n"},
+        {"nothing learnt", RunningCopy{}, "/tmp/x/recipes", "Zestory is already running.\n"},
         {"the same collection", {true, true, {}, open}, open.toStdString(),
          "Zestory is already running with the collection in " + open.toStdString() +
              "; its window has been brought to the front.\n"},
