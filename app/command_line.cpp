@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
+#include <cstring>
 
 #ifndef ZESTORY_VERSION
 #error "the build gives the program's version"
@@ -38,14 +39,22 @@ std::optional<InformationRequest> InformationOptions(int argc, const char* const
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QStringLiteral(
         "Zestory keeps cooking recipes in named categories. It works on the folder \"recipes\"\n"
-        "beneath the directory it is started in."));
+        "beneath the directory it is started in. The desktop's menu entry (zestory-launch) starts\n"
+        "it in $XDG_DATA_HOME/zestory, by default ~/.local/share/zestory.\n"
+        "\n"
+        "zestory-cli imports, exports, lists and checks the same collection from a terminal\n"
+        "(see zestory-cli --help and man zestory-cli)."));
     // Our own pair rather than Qt's: no application object exists yet to name the program or list
     // Qt's options (--help-all).
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help and exit."));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version and exit."));
+    // The launcher's own word to the program; not for people, so not in the help.
+    QCommandLineOption newCollection(QString::fromLatin1(kNewCollectionOption + 2));
+    newCollection.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(newCollection);
     parser.parse(arguments);
 
     if (parser.isSet(help)) {
@@ -62,4 +71,10 @@ std::optional<InformationRequest> InformationOptions(int argc, const char* const
                                   2};
     }
     return std::nullopt;
+}
+
+bool NewCollectionOption(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], kNewCollectionOption) == 0) return true;
+    return false;
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The program's command line: only --help and --version, answered on standard output before any
-// window or display is needed. Qt's own options (-platform, -style, ...) are left to Qt.
+// The program's command line: --help and --version, answered on standard output before any window
+// or display is needed, and --new-collection, which only the desktop's launcher gives (it has just
+// made the collection). Qt's own options (-platform, -style, ...) are left to Qt.
 #include <optional>
 #include <string>
 
@@ -12,3 +13,8 @@ struct InformationRequest {
 
 // The text to print and the exit code when the arguments ask for information; no value otherwise.
 std::optional<InformationRequest> InformationOptions(int argc, const char* const* argv);
+
+// Whether the launcher said that it has just made the collection.
+bool NewCollectionOption(int argc, const char* const* argv);
+
+inline constexpr const char* kNewCollectionOption = "--new-collection";

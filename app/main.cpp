@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Zestory's entry: one running copy per user; a second copy brings the first to the top and ends.
+#include <QDir>
 #include <QWidget>
 #include <cstdio>
 #include <string>
 
+#include "app/already_running.h"
 #include "app/command_line.h"
+#include "app/start_dir.h"
 #include "app/zestory_app.h"
 #include "app/zestory_win.h"
 #include "platform/message_box.h"
@@ -18,6 +21,7 @@ int main(int argc, char** argv) {
         return request->ExitCode;
     }
     TZestoryApp App(argc, argv);
+    App.SetNewCollection(NewCollectionOption(argc, argv));
 
     const QString instanceName = PerUserInstanceName("TZestoryWin");
     SingleInstanceServer instance(instanceName);
@@ -28,18 +32,21 @@ int main(int argc, char** argv) {
             if (w->isMinimized()) w->showNormal();
             w->raise();
             w->activateWindow();
+        }, DisplayLocation(), [&App] {
+            // What a second copy is told this one has open.
+            const TZestoryWin* win = App.GetZestoryWin();
+            return win ? QByteArray::fromStdString(win->GetDataDir()) : QByteArray();
         })) {
-        // The running copy comes to the top where it is; a copy on another display would seem to
-        // have done nothing, so this one says where it is.
-        QString where;
-        const bool answered = SignalRunningInstance(instanceName, 3000, &where);
-        if (!answered || where != DisplayLocation()) {
-            const std::string text = answered && !where.isEmpty()
-                                         ? "Zestory is already running on " + where.toStdString() + "."
-                                         : std::string("Zestory is already running.");
-            std::fprintf(stderr, "%s\n", text.c_str());
-            MessageBox(nullptr, text.c_str(), "Zestory", MB_OK | MB_ICONINFORMATION);
-        }
+        // The running copy comes to the top where it is. A start in another directory would seem to
+        // have opened that directory's collection, so this copy says which one is open; a copy on
+        // another display would seem to have done nothing at all, so it also says where it is.
+        RunningCopy running;
+        running.Answered = SignalRunningInstance(instanceName, 3000, &running.Where, &running.Opened);
+        running.SameDisplay = running.Answered && running.Where == DisplayLocation();
+        const std::string here = ChooseStartLocation(QDir::currentPath().toStdString()).DataDir;
+        std::fputs(AlreadyRunningNotice(running, here).c_str(), stderr);
+        if (!running.SameDisplay)
+            MessageBox(nullptr, AlreadyRunningElsewhere(running).c_str(), "Zestory", MB_OK | MB_ICONINFORMATION);
         return 0;
     }
 

@@ -3,6 +3,10 @@
 
 #include "app/zestory_win.h"
 
-void TZestoryApp::InitMainWindow() { SetMainWindow(new TZestoryWin(nullptr, "Zestory")); }
+void TZestoryApp::InitMainWindow() {
+    auto* win = new TZestoryWin(nullptr, "Zestory");
+    win->SetNewCollection(NewCollection);
+    SetMainWindow(win);
+}
 
 TZestoryWin* TZestoryApp::GetZestoryWin() const { return static_cast<TZestoryWin*>(GetMainWindow()); }

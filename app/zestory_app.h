@@ -10,4 +10,9 @@ public:
     TZestoryApp(int& argc, char** argv) : TApplication("Zestory", argc, argv) {}
     void InitMainWindow() override;
     TZestoryWin* GetZestoryWin() const;
+    // The desktop's launcher has just made the collection (its option --new-collection).
+    void SetNewCollection(bool isNew) { NewCollection = isNew; }
+
+private:
+    bool NewCollection = false;
 };

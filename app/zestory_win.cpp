@@ -2,6 +2,7 @@
 #include "app/zestory_win.h"
 
 #include <QDir>
+#include <QTimer>
 
 #include "app/start_dir.h"
 #include "platform/log.h"
@@ -11,6 +12,8 @@
 #include "resources/main_menu.h"
 #include "resources/rcp_icon.h"
 #include "store/store.h"
+#include "tools/sample_recipes.h"
+#include "tools/sample_store.h"
 
 namespace {
 const QColor kLightGrey(192, 192, 192);
@@ -140,6 +143,7 @@ void TZestoryWin::SetupWindow() {
     TFrameWindow::SetupWindow();
     StartLocation start = ChooseStartLocation(QDir::currentPath().toStdString());
     StartDir = start.StartDir;
+    DataDir = start.DataDir;
     StoreState& s = Store();
     s.DataDir = start.DataDir;
 
@@ -153,6 +157,14 @@ void TZestoryWin::SetupWindow() {
         return;
     }
 
+    if (!LoadCategories()) return;
+    // Asked once the window shows, so that the question stands over the collection it is about.
+    if (NewCollection && s.CategoryCount == 0)
+        QTimer::singleShot(0, GetWidget(), [this] { OfferFirstContents(); });
+}
+
+bool TZestoryWin::LoadCategories() {
+    StoreState& s = Store();
     CategoryLoadResult result =
         LoadCategoryIndex(ListControlOf(*CategoryListBox));
     qCDebug(lcStore) << "category index in" << QString::fromStdString(s.DataDir) << "read:" << static_cast<int>(result)
@@ -176,7 +188,7 @@ void TZestoryWin::SetupWindow() {
         for (TWindow* child : GetChildren())
             if (child != ExitButton) child->Enable(false);
         ExitButton->SetFocus();
-        return;
+        return false;
     }
     for (const std::string& name : s.UnrecoveredCategories) {
         const std::string text = "Unable to open the category \"" + name +
@@ -191,6 +203,7 @@ void TZestoryWin::SetupWindow() {
         EnterNoCategoriesState();
     }
     DragAcceptFiles(true);
+    return true;
 }
 
 void TZestoryWin::EnterNoCategoriesState() {

@@ -97,8 +97,18 @@ public:
     // After Add Category or Load Category made the first category: the category controls come on.
     void EnableCategoryControls();
 
+    // Set before the window is created when the desktop's launcher has just made the collection: once
+    // the window shows, and while the collection is still empty, it offers how to begin (the sample
+    // collection, an import, or nothing). A start in a directory never sets it.
+    void SetNewCollection(bool isNew) { NewCollection = isNew; }
+    // The answer to that offer: the sample collection goes in and the lists show it, or the import is
+    // dispatched, or nothing happens.
+    void OfferFirstContents();
+
     // The program's directory (the parent of "recipes"), whole, however long.
     const std::string& GetStartDir() const { return StartDir; }
+    // The data directory it works on (set up by SetupWindow), as an absolute path.
+    const std::string& GetDataDir() const { return DataDir; }
 
     // The child controls, in the order they are created.
     TButton* ExitButton;
@@ -121,14 +131,20 @@ private:
     // (`current`, else the first that `tallies` brought recipes into).
     void ShowStoreAfterImport(CategoryNode* current, const std::vector<exchange::CategoryTally>& tallies);
     void ReadStartDir();
+    // Reads "category.idx" into the category list and selects the first category (start-up steps 7 to
+    // 11); false after a start-up message.
+    bool LoadCategories();
+    void PutInSampleCollection();
     void ShowError(const char* text);
 
     std::string StartDir;
+    std::string DataDir;
     // A start-up message left the category list out of step: nothing but Exit may run.
     bool StartupFailed = false;
     // The current category's index could not be read: no recipe command may work on it.
     bool RecipesUnreadable = false;
     bool ShutDown = false;
+    bool NewCollection = false;
     // Held while the window works on the store, so that a bulk import cannot run beside it.
     StoreLock DataLock;
 };

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "cli/cli_support.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <pwd.h>
+#include <unistd.h>
 
 #include "exchange/text_encoding.h"
 #include "store/file_utils.h"
+#include "store/store_paths.h"
 
 namespace cli {
 
@@ -27,6 +31,56 @@ std::string DataDirectoryFor(const std::string& dir) {
     s = StepOutOf(StepOutOf(s, "vinmora"), "platrix");
     const fs::path data = fs::path(s) / "recipes";
     return fs::is_directory(data, ec) ? data.string() : s;
+}
+
+std::string DesktopCollectionDir() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    // Relative or empty is no base directory at all (the XDG rule the launcher follows too).
+    if (dataHome != nullptr && dataHome[0] == '/') return (fs::path(dataHome) / "zestory").string();
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h != nullptr && h[0] == '/') {
+        home = h;
+    } else if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr && pw->pw_dir[0] == '/') {
+        home = pw->pw_dir;
+    }
+    if (home.empty()) return {};
+    return (fs::path(home) / ".local/share/zestory").string();
+}
+
+bool HoldsStore(const std::string& dir) {
+    std::error_code ec;
+    const std::string data = DataDirectoryFor(dir);
+    if (fs::path(data).filename() == "recipes" && fs::is_directory(data, ec)) return true;
+    return fs::exists(FindInDirectory(data, kCategoryIndexName), ec);
+}
+
+std::string ChooseDataDirectory(const std::string& dir, bool dirGiven, bool mayCreate) {
+    if (dirGiven || HoldsStore(dir)) return DataDirectoryFor(dir);
+    const std::string desktop = DesktopCollectionDir();
+    if (desktop.empty()) {
+        Complain("the current directory holds no collection, and there is no home directory for the desktop's "
+                 "collection: name one with -C DIR");
+        return {};
+    }
+    std::error_code ec;
+    if (!HoldsStore(desktop)) {
+        if (!mayCreate) {
+            Complain("there is no collection yet: the current directory holds none, and the desktop's collection " +
+                     Printable(desktop) + "/recipes has not been made (Zestory's menu entry or an import makes it; " +
+                     "-C DIR names another)");
+            return {};
+        }
+        // What the launcher makes on the desktop's first start.
+        fs::create_directories(fs::path(desktop) / "recipes", ec);
+        if (ec) {
+            Complain("cannot make the desktop's collection " + Printable(desktop) + "/recipes: " + ec.message());
+            return {};
+        }
+    }
+    const std::string data = DataDirectoryFor(desktop);
+    std::fprintf(stderr, "zestory-cli: using the desktop's collection in %s (the current directory holds none; "
+                         "-C DIR names another)\n", Printable(data).c_str());
+    return data;
 }
 
 std::string Printable(std::string_view text) {

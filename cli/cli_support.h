@@ -16,6 +16,20 @@ enum ExitCode { kExitOk = 0, kExitIncomplete = 1, kExitError = 2 };
 // "recipes" beneath it when that is a directory, else `dir` itself.
 std::string DataDirectoryFor(const std::string& dir);
 
+// The directory the desktop's menu entry starts Zestory in: $XDG_DATA_HOME/zestory, or
+// ~/.local/share/zestory when XDG_DATA_HOME is unset, empty or relative. Empty when there is no home.
+std::string DesktopCollectionDir();
+
+// Whether Zestory started in `dir` would find a store: a "recipes" folder, or a "category.idx" in the
+// data directory (any letter case).
+bool HoldsStore(const std::string& dir);
+
+// The data directory a command works on. With -C (`dirGiven`), or when the current directory holds a
+// store, the one of `dir`; otherwise the desktop's collection, said on standard error. A desktop
+// collection not made yet is made when `mayCreate` (as the launcher makes it); else it is said that
+// there is none. Empty, the reason printed, when there is no data directory to work on.
+std::string ChooseDataDirectory(const std::string& dir, bool dirGiven, bool mayCreate);
+
 // Store bytes (Windows-1252) for the terminal (UTF-8).
 std::string Shown(std::string_view storeText);
 

@@ -16,7 +16,10 @@ const char* const kUsage =
     "Usage: zestory-cli [-C DIR] COMMAND [OPTIONS] ...\n"
     "\n"
     "Works on the store DIR/recipes (or DIR itself when it has no \"recipes\" folder), as Zestory\n"
-    "started in DIR does. DIR defaults to the current directory.\n"
+    "started in DIR does. Without -C: the store of the current directory when it holds one (a\n"
+    "\"recipes\" folder or a category.idx), else the desktop's collection, the one Zestory's menu\n"
+    "entry opens: $XDG_DATA_HOME/zestory/recipes (by default ~/.local/share/zestory/recipes).\n"
+    "import makes that collection when it is not there yet.\n"
     "\n"
     "Commands:\n"
     "  import   bring recipes in from Meal-Master, MasterCook, schema.org JSON-LD and recipe text files\n"
@@ -32,10 +35,20 @@ const char* const kUsage =
     "Exit status: 0 when everything went through, 1 when some recipes or files were not taken (or the\n"
     "store has problems), 2 on an error that stopped the command.\n";
 
+// The import's options end at "--"; after it every argument is a path.
+bool ImportIsDryRun(const cli::Args& args) {
+    for (const std::string& a : args) {
+        if (a == "--") return false;
+        if (a == "--dry-run") return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string dir = ".";
+    bool dirGiven = false;
     int i = 1;
     for (; i < argc; ++i) {
         const std::string a = argv[i];
@@ -45,8 +58,10 @@ int main(int argc, char** argv) {
                 return cli::kExitError;
             }
             dir = argv[++i];
+            dirGiven = true;
         } else if (a.rfind("-C", 0) == 0 && a.size() > 2) {
             dir = a.substr(2);
+            dirGiven = true;
         } else if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             return cli::kExitOk;
@@ -80,7 +95,11 @@ int main(int argc, char** argv) {
             std::fputs(c.help, stdout);
             return cli::kExitOk;
         }
-        return c.run(cli::DataDirectoryFor(dir), args);
+        // Only an import that writes may make the desktop's collection; the others read what is there.
+        const bool writes = command == "import" && !ImportIsDryRun(args);
+        const std::string dataDir = cli::ChooseDataDirectory(dir, dirGiven, writes);
+        if (dataDir.empty()) return cli::kExitError;
+        return c.run(dataDir, args);
     }
     cli::Complain("unknown command \"" + command + "\" (see zestory-cli --help)");
     return cli::kExitError;

@@ -32,3 +32,11 @@ int MessageBox(TWindow* owner, const char* text, const std::string& detail, cons
     return CurrentModalRunner().ShowMessageWithDetail(owner, text ? text : "", detail,
                                                       caption ? caption : kDefaultCaption, flags);
 }
+
+int MessageBox(TWindow* owner, const char* text, const std::string& detail, const char* caption, unsigned flags,
+               const std::vector<std::string>& buttonTexts) {
+    if (ShutdownRequested()) return SafestAnswer(flags);
+    TBusyScope busy;
+    return CurrentModalRunner().ShowChoice(owner, text ? text : "", detail, caption ? caption : kDefaultCaption, flags,
+                                           buttonTexts);
+}

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QAbstractButton>
+#include <QIcon>
 #include <QStringList>
 #include <memory>
 #include <vector>
@@ -89,6 +91,21 @@ public:
         const std::unique_ptr<QMessageBox> box = NewMessageBox(parent, text, caption, flags);
         // File names and system reasons come in the host's encoding, not the program's code page.
         box->setInformativeText(QString::fromLocal8Bit(detail));
+        return Run(*box, flags);
+    }
+
+    int ShowChoice(TWindow* owner, const std::string& text, const std::string& detail, const std::string& caption,
+                   unsigned flags, const std::vector<std::string>& buttonTexts) override {
+        QWidget* parent = owner != nullptr && owner->GetWidget() != nullptr ? owner->GetWidget()->window() : nullptr;
+        const std::unique_ptr<QMessageBox> box = NewMessageBox(parent, text, caption, flags);
+        if (!detail.empty()) box->setInformativeText(QString::fromLocal8Bit(detail));
+        const std::vector<QMessageBox::StandardButton> order = ButtonOrder(flags);
+        // The style's Yes/No/Cancel pictures would say something else than the words.
+        for (std::size_t i = 0; i < order.size() && i < buttonTexts.size(); ++i) {
+            QAbstractButton* button = box->button(order[i]);
+            button->setText(ansi::ToQString(buttonTexts[i]));
+            button->setIcon(QIcon());
+        }
         return Run(*box, flags);
     }
 

@@ -28,6 +28,14 @@ public:
                                       const std::string& caption, unsigned flags) {
         return ShowMessage(owner, detail.empty() ? text : text + "\n" + detail, caption, flags);
     }
+    // The same with the buttons in words of their own ("&Sample Recipes" for Yes, ...), given in the
+    // order the flags put the buttons in; the answer is still the button's id. By default the words
+    // are left out.
+    virtual int ShowChoice(TWindow* owner, const std::string& text, const std::string& detail,
+                           const std::string& caption, unsigned flags, const std::vector<std::string>& buttonTexts) {
+        (void)buttonTexts;
+        return ShowMessageWithDetail(owner, text, detail, caption, flags);
+    }
     // The desktop's file dialog (platform/file_chooser.h); the chosen host paths, none when cancelled.
     virtual std::vector<std::string> ChooseFiles(TWindow* owner, const FileChoice& choice) = 0;
 };

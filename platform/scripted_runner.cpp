@@ -125,9 +125,17 @@ int ScriptedRunner::ShowMessageWithDetail(TWindow* owner, const std::string& tex
     return answer;
 }
 
+int ScriptedRunner::ShowChoice(TWindow* owner, const std::string& text, const std::string& detail,
+                               const std::string& caption, unsigned flags, const std::vector<std::string>& buttonTexts) {
+    const std::size_t before = Shown.size();
+    const int answer = ShowMessageWithDetail(owner, text, detail, caption, flags);
+    if (Shown.size() > before) Shown.back().ButtonTexts = buttonTexts;
+    return answer;
+}
+
 int ScriptedRunner::ShowMessage(TWindow* owner, const std::string& text, const std::string& caption,
                                 unsigned flags) {
-    Shown.push_back({owner, text, caption, flags, {}});
+    Shown.push_back({owner, text, caption, flags, {}, {}});
     const unsigned icon = flags & MB_ICONMASK;
     if (Expected.empty() || Expected.front().What != Expectation::Kind::Message || Expected.front().Name != text ||
         Expected.front().Caption != caption || Expected.front().Icon != icon) {

@@ -23,6 +23,7 @@ struct ShownMessage {
     std::string Caption;  // Windows-1252 bytes
     unsigned Flags;
     std::string Detail;   // the line below the text, when there is one
+    std::vector<std::string> ButtonTexts;  // the buttons' own words, when they have them
     unsigned Icon() const { return Flags & MB_ICONMASK; }
     unsigned Buttons() const { return Flags & MB_TYPEMASK; }
 };
@@ -61,6 +62,9 @@ public:
     // Matched on the text as ShowMessage is; the detail is recorded with it.
     int ShowMessageWithDetail(TWindow* owner, const std::string& text, const std::string& detail,
                               const std::string& caption, unsigned flags) override;
+    // Matched and recorded as above, with the buttons' words.
+    int ShowChoice(TWindow* owner, const std::string& text, const std::string& detail, const std::string& caption,
+                   unsigned flags, const std::vector<std::string>& buttonTexts) override;
     std::vector<std::string> ChooseFiles(TWindow* owner, const FileChoice& choice) override;
 
 private:

@@ -14,10 +14,15 @@
 
 namespace {
 
+// The request of earlier versions, answered "ok", then a space and where the running copy shows its
+// windows.
 constexpr char kRaiseRequest[] = "raise\n";
-// "ok", then a space and where the running copy shows its windows.
+// This version's: answered "ok", a space, where, a space, what it has open; both percent-encoded, so
+// that no name can break the line or the fields.
+constexpr char kRaiseAndTellRequest[] = "raise tell\n";
 constexpr char kRaiseAnswer[] = "ok";
 constexpr qint64 kMaxRequest = 64;       // a request is one short line; more is not ours
+constexpr qint64 kMaxAnswer = 64 * 1024; // a path percent-encoded is at most three times its length
 constexpr int kRetryPauseMs = 50;        // while a copy that holds the lock is still starting
 constexpr const char* kLockSuffix = ".lock";
 
@@ -37,31 +42,56 @@ QString DisplayLocation() {
     return wayland.isEmpty() ? QString() : QStringLiteral("display ") + wayland;
 }
 
-bool SignalRunningInstance(const QString& name, int timeoutMs, QString* where) {
-    QElapsedTimer clock;
-    clock.start();
+namespace {
+
+enum class Reply { Answered, NoAnswer, NoCopy };
+
+// Sends one request and reads the one line of the answer (without its line end).
+Reply Ask(const QString& name, const char* request, const QElapsedTimer& clock, int timeoutMs, QByteArray& answer) {
+    const auto left = [&] { return static_cast<int>(std::max<qint64>(1, timeoutMs - clock.elapsed())); };
     for (;;) {
         QLocalSocket socket;
         socket.connectToServer(name);
-        const int left = static_cast<int>(std::max<qint64>(1, timeoutMs - clock.elapsed()));
-        if (socket.waitForConnected(left)) {
-            socket.write(kRaiseRequest);
+        if (socket.waitForConnected(left())) {
+            socket.write(request);
             socket.flush();
-            QByteArray answer;
-            while (!answer.contains('\n') && socket.waitForReadyRead(static_cast<int>(std::max<qint64>(1, timeoutMs - clock.elapsed()))))
-                answer += socket.read(kMaxRequest);
-            if (!answer.endsWith('\n')) return false;
+            answer.clear();
+            while (!answer.contains('\n') && answer.size() < kMaxAnswer && socket.waitForReadyRead(left()))
+                answer += socket.read(kMaxAnswer - answer.size());
+            if (!answer.endsWith('\n') || answer.indexOf('\n') != answer.size() - 1) return Reply::NoAnswer;
             answer.chop(1);
-            if (answer != kRaiseAnswer && !answer.startsWith(QByteArray(kRaiseAnswer) + ' ')) return false;
-            if (where != nullptr) *where = QString::fromUtf8(answer.mid(sizeof kRaiseAnswer));
-            return true;
+            return Reply::Answered;
         }
         const QLocalSocket::LocalSocketError error = socket.error();
         const bool notYet = error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError;
         if (!notYet || clock.elapsed() + kRetryPauseMs >= timeoutMs)
-            return false;
+            return Reply::NoCopy;
         QThread::msleep(kRetryPauseMs);
     }
+}
+
+}  // namespace
+
+bool SignalRunningInstance(const QString& name, int timeoutMs, QString* where, QByteArray* opened) {
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray answer;
+    const QByteArray ok = QByteArray(kRaiseAnswer) + ' ';
+    const Reply reply = Ask(name, kRaiseAndTellRequest, clock, timeoutMs, answer);
+    if (reply == Reply::NoCopy) return false;
+    if (reply == Reply::Answered && answer.startsWith(ok)) {
+        const QList<QByteArray> fields = answer.mid(ok.size()).split(' ');
+        if (fields.size() != 2) return false;
+        if (where != nullptr) *where = QString::fromUtf8(QByteArray::fromPercentEncoding(fields[0]));
+        if (opened != nullptr) *opened = QByteArray::fromPercentEncoding(fields[1]);
+        return true;
+    }
+    // A copy of an earlier version ends the connection without an answer: ask it its own way.
+    if (reply != Reply::NoAnswer || Ask(name, kRaiseRequest, clock, timeoutMs, answer) != Reply::Answered) return false;
+    if (answer != kRaiseAnswer && !answer.startsWith(ok)) return false;
+    if (where != nullptr) *where = QString::fromUtf8(answer.mid(ok.size()));
+    if (opened != nullptr) opened->clear();
+    return true;
 }
 
 struct SingleInstanceServer::State {
@@ -70,7 +100,9 @@ struct SingleInstanceServer::State {
     QLockFile Lock;
     QLocalServer Server;
     std::function<void()> OnRaise;
-    QByteArray Answer;
+    std::function<QByteArray()> Opened;
+    QByteArray Answer;      // to the request of earlier versions
+    QByteArray WhereField;  // percent-encoded, for this version's answer
     bool Running = false;
 };
 
@@ -85,7 +117,8 @@ SingleInstanceServer::~SingleInstanceServer() {
 
 bool SingleInstanceServer::IsRunning() const { return D->Running; }
 
-bool SingleInstanceServer::Start(std::function<void()> onRaise, const QString& where) {
+bool SingleInstanceServer::Start(std::function<void()> onRaise, const QString& where,
+                                 std::function<QByteArray()> opened) {
     if (D->Running)
         return true;
     // A lock left by a copy that is no longer running counts as stale and is taken over.
@@ -100,6 +133,8 @@ bool SingleInstanceServer::Start(std::function<void()> onRaise, const QString& w
         return false;
     }
     D->OnRaise = std::move(onRaise);
+    D->Opened = std::move(opened);
+    D->WhereField = where.toUtf8().toPercentEncoding();
     D->Answer = QByteArray(kRaiseAnswer);
     // One line: a location with a line break in it could not be told apart from the end.
     if (!where.isEmpty()) D->Answer += ' ' + where.toUtf8().replace('\n', ' ');
@@ -113,10 +148,14 @@ bool SingleInstanceServer::Start(std::function<void()> onRaise, const QString& w
                 *seen += socket->read(kMaxRequest);
                 if (!seen->contains('\n') && seen->size() < kMaxRequest)
                     return;
-                const bool raise = *seen == kRaiseRequest;
+                const bool tell = *seen == kRaiseAndTellRequest;
+                const bool raise = tell || *seen == kRaiseRequest;
                 if (raise && state->OnRaise)
                     state->OnRaise();
-                if (raise)
+                if (tell)
+                    socket->write(QByteArray(kRaiseAnswer) + ' ' + state->WhereField + ' ' +
+                                  (state->Opened ? state->Opened() : QByteArray()).toPercentEncoding() + '\n');
+                else if (raise)
                     socket->write(state->Answer);
                 socket->flush();
                 socket->disconnectFromServer();

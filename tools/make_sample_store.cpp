@@ -5,13 +5,19 @@
 
 #include "tools/sample_recipes.h"
 #include "tools/sample_store.h"
+#include "tools/tool_options.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s DATA-DIRECTORY\n", argc > 0 ? argv[0] : "zestory_sample");
+    const ToolCommandLine line = ReadToolCommandLine(
+        argc, argv, "zestory_sample", "DATA-DIRECTORY",
+        "Puts Zestory's sample collection into DATA-DIRECTORY (the \"recipes\" folder of a working\n"
+        "directory), making it when needed, unless it already holds a store.");
+    if (line.ExitCode) return *line.ExitCode;
+    if (line.Operands.size() != 1) {
+        std::fprintf(stderr, "usage: zestory_sample DATA-DIRECTORY (see zestory_sample --help)\n");
         return 2;
     }
-    const std::string dir = argv[1];
+    const std::string dir = line.Operands[0];
     std::string error;
     switch (WriteSampleStore(dir, SampleCollection(), &error)) {
     case SampleStoreResult::Written:

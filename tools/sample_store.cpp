@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -131,6 +132,14 @@ private:
     std::vector<std::string> created_;
 };
 
+// A category index of nothing but its count, and the count 0.
+bool HoldsNoCategory(const std::string& indexPath) {
+    std::ifstream in(indexPath, std::ios::binary);
+    char bytes[3] = {};
+    in.read(bytes, sizeof bytes);
+    return in.gcount() == 2 && bytes[0] == 0 && bytes[1] == 0;
+}
+
 }  // namespace
 
 std::optional<std::string> StoreText(std::string_view utf8) {
@@ -158,7 +167,7 @@ std::optional<std::string> StoreText(std::string_view utf8) {
 }
 
 SampleStoreResult WriteSampleStore(const std::string& dataDir, const std::vector<SampleCategory>& collection,
-                                   std::string* error) {
+                                   std::string* error, SampleInto into) {
     std::vector<PreparedCategory> prepared;
     if (!Prepare(collection, prepared, error)) return SampleStoreResult::Failed;
 
@@ -170,7 +179,8 @@ SampleStoreResult WriteSampleStore(const std::string& dataDir, const std::vector
     }
 
     ResetStore(dataDir);
-    if (FileExists(DataDirPath(kCategoryIndexName))) {
+    const std::string index = DataDirPath(kCategoryIndexName);
+    if (FileExists(index) && !(into == SampleInto::EmptyStore && HoldsNoCategory(index))) {
         ResetStore();
         return SampleStoreResult::AlreadyThere;
     }

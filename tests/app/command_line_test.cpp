@@ -70,6 +70,22 @@ TEST(CommandLineTest, HelpNamesBothOptions) {
     EXPECT_EQ(request->ExitCode, 0);
     EXPECT_NE(request->Text.find("--help"), std::string::npos);
     EXPECT_NE(request->Text.find("--version"), std::string::npos);
+    // Where the menu entry keeps the collection, and the program for the terminal.
+    EXPECT_NE(request->Text.find("~/.local/share/zestory"), std::string::npos) << request->Text;
+    EXPECT_NE(request->Text.find("zestory-cli"), std::string::npos) << request->Text;
+    // The launcher's own option is not for people.
+    EXPECT_EQ(request->Text.find("new-collection"), std::string::npos) << request->Text;
+}
+
+// Only the launcher's word marks a new collection; it starts the program like no option at all.
+TEST(CommandLineTest, TheLaunchersNewCollectionOptionStartsTheProgram) {
+    const char* launcher[] = {"zestory", "--new-collection", "-style", "fusion"};
+    EXPECT_FALSE(InformationOptions(4, launcher).has_value());
+    EXPECT_TRUE(NewCollectionOption(4, launcher));
+    const char* none[] = {"zestory", "-style", "fusion"};
+    EXPECT_FALSE(NewCollectionOption(3, none));
+    const char* program[] = {"--new-collection"};  // the program's own name is not an option
+    EXPECT_FALSE(NewCollectionOption(1, program));
 }
 
 }  // namespace

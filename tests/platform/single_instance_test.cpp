@@ -5,6 +5,8 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <chrono>
 #include <future>
@@ -20,9 +22,9 @@ namespace {
 constexpr int kSignalTimeoutMs = 10000;
 
 // Signals from another thread (a second copy would be another process) while this thread serves.
-bool SignalFromSecondCopy(const QString& name, QString* where = nullptr) {
+bool SignalFromSecondCopy(const QString& name, QString* where = nullptr, QByteArray* opened = nullptr) {
     auto reply = std::async(std::launch::async,
-                            [name, where] { return SignalRunningInstance(name, kSignalTimeoutMs, where); });
+                            [name, where, opened] { return SignalRunningInstance(name, kSignalTimeoutMs, where, opened); });
     QDeadlineTimer deadline(2 * kSignalTimeoutMs);
     while (reply.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -79,6 +81,77 @@ TEST_F(SingleInstance, TheRunningCopyTellsWhereItIs) {
         EXPECT_TRUE(SignalFromSecondCopy(Name(), &told));
         EXPECT_EQ(told, where);
     }
+}
+
+// What the running copy has open reaches the second copy byte for byte, whatever bytes a name holds.
+TEST_F(SingleInstance, TheRunningCopyTellsWhatItHasOpen) {
+    QByteArray open = "/home/anna/.local/share/zestory/recipes";
+    static const char kHostile[] = "/tmp/a b\nok x y\r%41%\x1b[31m\xff\xfe\0end";
+    const QByteArray hostile(kHostile, sizeof kHostile - 1);
+    for (const QByteArray& told : {open, hostile, QByteArray()}) {
+        SingleInstanceServer first(Name());
+        int raised = 0;
+        ASSERT_TRUE(first.Start([&] { ++raised; }, QStringLiteral("display :7 \n x"), [&] { return told; }));
+        QString where;
+        QByteArray opened = "unset";
+        EXPECT_TRUE(SignalFromSecondCopy(Name(), &where, &opened));
+        EXPECT_EQ(raised, 1);
+        EXPECT_EQ(where, QStringLiteral("display :7 \n x"));
+        EXPECT_EQ(opened, told);
+    }
+    // Asked at each request: what is open now, not what was open at the start.
+    SingleInstanceServer first(Name());
+    ASSERT_TRUE(first.Start([] {}, QString(), [&] { return open; }));
+    open = "/elsewhere/recipes";
+    QByteArray opened;
+    EXPECT_TRUE(SignalFromSecondCopy(Name(), nullptr, &opened));
+    EXPECT_EQ(opened, "/elsewhere/recipes");
+}
+
+// A copy of an earlier version answers only its own request: it is still raised and told about.
+TEST_F(SingleInstance, ACopyOfAnEarlierVersionIsRaisedAndSaysWhereItIs) {
+    QLocalServer earlier;
+    ASSERT_TRUE(earlier.listen(Name()));
+    QList<QByteArray> requests;
+    QObject::connect(&earlier, &QLocalServer::newConnection, [&] {
+        QLocalSocket* socket = earlier.nextPendingConnection();
+        QObject::connect(socket, &QLocalSocket::readyRead, socket, [&requests, socket] {
+            const QByteArray request = socket->readAll();
+            requests << request;
+            if (request == "raise\n") socket->write("ok display :3\n");
+            socket->flush();
+            socket->disconnectFromServer();
+        });
+        QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    });
+    QString where;
+    QByteArray opened = "unset";
+    EXPECT_TRUE(SignalFromSecondCopy(Name(), &where, &opened));
+    EXPECT_EQ(where, QStringLiteral("display :3"));
+    EXPECT_EQ(opened, QByteArray());
+    EXPECT_EQ(requests, (QList<QByteArray>{"raise tell\n", "raise\n"}));
+}
+
+// And a copy of an earlier version asking this one gets the answer it knows.
+TEST_F(SingleInstance, AnEarlierVersionsRequestGetsItsOwnAnswer) {
+    SingleInstanceServer first(Name());
+    int raised = 0;
+    ASSERT_TRUE(first.Start([&] { ++raised; }, QStringLiteral("display :7"), [] { return QByteArray("/x"); }));
+    auto answer = std::async(std::launch::async, [this] {
+        QLocalSocket socket;
+        socket.connectToServer(Name());
+        if (!socket.waitForConnected(kSignalTimeoutMs)) return QByteArray("no connection");
+        socket.write("raise\n");
+        socket.flush();
+        QByteArray got;
+        while (!got.contains('\n') && socket.waitForReadyRead(kSignalTimeoutMs)) got += socket.readAll();
+        return got;
+    });
+    QDeadlineTimer deadline(2 * kSignalTimeoutMs);
+    while (answer.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(answer.get(), "ok display :7\n");
+    EXPECT_EQ(raised, 1);
 }
 
 TEST_F(SingleInstance, TheSocketIsTheOwnersOnly) {

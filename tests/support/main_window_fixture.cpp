@@ -69,9 +69,13 @@ void MainWindowTest::Seed(const std::vector<SeedCategory>& categories) {
 TZestoryWin& MainWindowTest::Start() { return StartIn(startDir_); }
 
 TZestoryWin& MainWindowTest::StartIn(const std::string& workingDir) {
+    return StartWindow(std::make_unique<TZestoryWin>(nullptr, "Zestory"), workingDir);
+}
+
+TZestoryWin& MainWindowTest::StartWindow(std::unique_ptr<TZestoryWin> window, const std::string& workingDir) {
     ResetStore();
     QDir::setCurrent(QString::fromStdString(workingDir));
-    win_ = std::make_unique<TZestoryWin>(nullptr, "Zestory");
+    win_ = std::move(window);
     win_->Create();
     return *win_;
 }

@@ -36,6 +36,8 @@ protected:
     TZestoryWin& Start();
     // The same with another working directory: the program takes the directory it is started in.
     TZestoryWin& StartIn(const std::string& workingDir);
+    // The same with a window the test made (a subclass, or settings made before it is created).
+    TZestoryWin& StartWindow(std::unique_ptr<TZestoryWin> window, const std::string& workingDir);
     // Runs the shutdown sequence (Exit) and forgets the window.
     void Exit();
     // Exit, then start again over the same files.
