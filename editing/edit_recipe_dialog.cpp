@@ -205,7 +205,8 @@ bool DLG_EDITRECIPE::CanClose() {
 
 void DLG_EDITRECIPE::CmLoadFromTextFile() {
     char typed[kNameFieldSize] = {};
-    if (ExecDialog(new DLG_LOADSAVERCP(this, "LOADSAVERCP_D", typed, kPathDialogLoad)) != IDOK) return;
+    if (ExecDialog(new DLG_LOADSAVERCP(this, "LOADSAVERCP_D", typed, kPathDialogLoad,
+                                       TypedPathKind::FileToRead)) != IDOK) return;
     const std::string path = TextFilePath(typed);
     const RecipeTextFile file = ReadRecipeTextFile(path);
     qCDebug(lcEditing) << "text file" << QString::fromLocal8Bit(path) << "problem:" << static_cast<int>(file.Problem)

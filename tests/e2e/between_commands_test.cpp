@@ -243,7 +243,7 @@ TEST_F(BetweenCommandsTest, ACategoryListsWholeInOrderAndAPipeForAnIndexIsRefuse
         ASSERT_TRUE(desktop_->Focus(main_));
         ASSERT_NO_FATAL_FAILURE(ClickMainWindow(kPrintRecipeButton, kPrintRecipeButton.cy / 2, 1));
         ASSERT_NO_FATAL_FAILURE(PrintToTextFile(file));
-        printed = ReadText(data_ + "/" + file);
+        printed = ReadText(home_ + "/" + file);
     };
     ASSERT_NO_FATAL_FAILURE(printSelected("first.txt"));
     EXPECT_NE(printed.find("Recipe 00000"), std::string::npos) << printed;
@@ -294,7 +294,7 @@ TEST_F(BetweenCommandsTest, ACategoryStoredUnderAnotherCaseIsListedAndSearchedWh
         ASSERT_TRUE(desktop_->Focus(main_));
         ASSERT_NO_FATAL_FAILURE(ClickMainWindow(kPrintRecipeButton, kPrintRecipeButton.cy / 2, 1));
         ASSERT_NO_FATAL_FAILURE(PrintToTextFile(file));
-        printed = ReadText(data_ + "/" + file);
+        printed = ReadText(home_ + "/" + file);
     };
     ASSERT_NO_FATAL_FAILURE(ClickMainWindow(kRecipeList, kFirstRowMiddle, 1));
     ASSERT_TRUE(desktop_->Keys({"End"}));
@@ -319,7 +319,7 @@ TEST_F(BetweenCommandsTest, ACategoryStoredUnderAnotherCaseIsListedAndSearchedWh
             firstHit = r.title;
             break;
         }
-    EXPECT_EQ(ReadText(data_ + "/found.txt"), firstHit + "\n\n1 cup flour\nBake.\n\n");
+    EXPECT_EQ(ReadText(home_ + "/found.txt"), firstHit + "\n\n1 cup flour\nBake.\n\n");
 
     ASSERT_NO_FATAL_FAILURE(StillAnswering());
     ASSERT_NO_FATAL_FAILURE(ExitProgram());

@@ -165,21 +165,24 @@ TEST_F(PrintRecipeTest, TextFileOfTwoPrintsHoldsTwoCopiesWithLfLineEnds) {
     const std::string copy = "Leek Soup\n\n2 leeks\n1 l water\n\nSimmer for an hour.\n\n\n";
     for (int i = 0; i < 2; ++i) {
         ExpectFileChosen("soups.txt");
-        script.ExpectMessage("Recipe Leek Soup has been sent to file soups.txt", "Information", MB_ICONINFORMATION);
+        script.ExpectMessage("Recipe Leek Soup has been sent to file " + HomePath("soups.txt"), "Information",
+                             MB_ICONINFORMATION);
         Command(IDC_PRINT_RECIPE);
-        // A name without a directory lies in the data directory, not the program's.
-        EXPECT_EQ(FileText(DataPath("soups.txt")), i == 0 ? copy : copy + copy);
+        // A name without a directory lies in the home folder, neither the program's nor the store's.
+        EXPECT_EQ(FileText(HomePath("soups.txt")), i == 0 ? copy : copy + copy);
     }
     EXPECT_FALSE(FileExists(StartDir() + "/soups.txt"));
+    EXPECT_FALSE(FileExists(DataPath("soups.txt")));
 }
 
 // The desktop's text files are UTF-8 with LF: the stored Windows-1252 letters arrive as UTF-8.
 TEST_F(PrintRecipeTest, TextFileIsUtf8WithLfLineEnds) {
     Reseed({{"Desserts", {{"Cr\xEApes \x80 1", "2 \x9C" "ufs\r\n\xBD l lait\r\n", "Cuire \xE0 180\xB0.\r\n"}}}});
     ExpectFileChosen("crepes.txt");
-    script.ExpectMessage("Recipe Cr\xEApes \x80 1 has been sent to file crepes.txt", "Information", MB_ICONINFORMATION);
+    script.ExpectMessage("Recipe Cr\xEApes \x80 1 has been sent to file " + HomePath("crepes.txt"), "Information",
+                         MB_ICONINFORMATION);
     Command(IDC_PRINT_RECIPE);
-    EXPECT_EQ(FileText(DataPath("crepes.txt")),
+    EXPECT_EQ(FileText(HomePath("crepes.txt")),
               "Cr\xC3\xAApes \xE2\x82\xAC 1\n\n2 \xC5\x93ufs\n\xC2\xBD l lait\n\nCuire \xC3\xA0 180\xC2\xB0.\n\n\n");
 }
 
@@ -198,9 +201,10 @@ TEST_F(PrintRecipeTest, IngredientsLongerThanTheBufferDoNotSpillIntoTheDirection
     EXPECT_EQ(drawn.back(), "Knead.");
     for (const std::string& line : drawn) EXPECT_EQ(line.find("TAIL"), std::string::npos) << line;
     ExpectFileChosen("bread.txt");
-    script.ExpectMessage("Recipe Long bread has been sent to file bread.txt", "Information", MB_ICONINFORMATION);
+    script.ExpectMessage("Recipe Long bread has been sent to file " + HomePath("bread.txt"), "Information",
+                         MB_ICONINFORMATION);
     Command(IDC_PRINT_RECIPE);
-    EXPECT_EQ(FileText(DataPath("bread.txt")), "Long bread\n\n" + ingredients.substr(0, 2040) + "\nxxxxx\nKnead.\n\n");
+    EXPECT_EQ(FileText(HomePath("bread.txt")), "Long bread\n\n" + ingredients.substr(0, 2040) + "\nxxxxx\nKnead.\n\n");
 }
 
 TEST_F(PrintRecipeTest, TextFileWithADirectoryIsUsedAsTyped) {
@@ -231,13 +235,17 @@ TEST_F(PrintRecipeTest, MissingFileNameKeepsTheDialogOpen) {
 
 TEST_F(PrintRecipeTest, TextFileThatCannotBeOpenedIsReported) {
     ExpectFileChosen("no-such-dir/soups.txt");
-    script.ExpectMessage("Unable to open file no-such-dir/soups.txt for printing recipe", "Print Error", MB_ICONSTOP);
+    script.ExpectMessage("Unable to open file " + HomePath("no-such-dir/soups.txt") + " for printing recipe",
+                         "Print Error", MB_ICONSTOP);
     Command(IDC_PRINT_RECIPE);
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(script.Messages()[0].Detail, HomePath("no-such-dir/soups.txt") + ": No such file or directory");
 }
 
 TEST_F(PrintRecipeTest, TextFileThatCannotBeWrittenIsNotReportedAsSent) {
     ExpectFileChosen("soups.txt");
-    script.ExpectMessage("Unable to write recipe Leek Soup to file soups.txt", "Print Error", MB_ICONSTOP);
+    script.ExpectMessage("Unable to write recipe Leek Soup to file " + HomePath("soups.txt"), "Print Error",
+                         MB_ICONSTOP);
     SetFaultPlan({FaultMode::DiskFull, 1});
     Command(IDC_PRINT_RECIPE);
     ClearFaultPlan();
@@ -251,7 +259,8 @@ TEST_F(PrintRecipeTest, OpenModeOfTheSourceIsUsed) {
     for (const char* mode : {"rb", "r+b"}) {
         ExpectFileChosen("soups.txt");
         if (std::string(mode) == "rb")
-            script.ExpectMessage("Recipe Leek Soup has been sent to file soups.txt", "Information", MB_ICONINFORMATION);
+            script.ExpectMessage("Recipe Leek Soup has been sent to file " + HomePath("soups.txt"), "Information",
+                                 MB_ICONINFORMATION);
         else
             script.ExpectMessage("Unable to open the data file", "Error", MB_ICONSTOP);
         PrintRecipe(&Win(), "Leek Soup", DataFileName().c_str(), rec.TextOffset, rec.IngredientsLen, rec.DirectionsLen, mode);
