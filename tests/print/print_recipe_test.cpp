@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/button.h"
+#include "platform/edit.h"
 #include "platform/recording_printer.h"
 #include "print/print_recipe.h"
 #include "tests/support/main_window_fixture.h"
@@ -214,6 +215,104 @@ TEST_F(PrintRecipeTest, TextFileWithADirectoryIsUsedAsTyped) {
     script.ExpectMessage("Recipe Onion Soup has been sent to file " + path, "Information", MB_ICONINFORMATION);
     Command(IDC_PRINT_RECIPE);
     EXPECT_EQ(FileText(path), "Onion Soup\n\n4 onions\nBrown the onions.\nAdd stock.\n\n");
+}
+
+// A name without a folder goes to the home folder at first, then to the folder last printed to; a
+// relative path is taken from there too. Every message names the whole path.
+TEST_F(PrintRecipeTest, ANameWithoutAFolderGoesToTheHomeFolderThenToTheLastOne) {
+    const std::string elsewhere = StartDir() + "/Men\xFCs";  // Windows-1252, as typed
+    const std::string elsewhereHost = StartDir() + "/Men\xC3\xBCs";
+    std::filesystem::create_directories(elsewhereHost + "/sub");
+    struct Step {
+        std::string typed;
+        std::string shown;  // in the message, Windows-1252
+        std::string file;   // host path written
+    };
+    const std::vector<Step> steps = {
+        {"lemon.txt", HomePath("lemon.txt"), HomePath("lemon.txt")},
+        {elsewhere + "/a.txt", elsewhere + "/a.txt", elsewhereHost + "/a.txt"},
+        {"b.txt", elsewhere + "/b.txt", elsewhereHost + "/b.txt"},
+        {"sub/c.txt", elsewhere + "/sub/c.txt", elsewhereHost + "/sub/c.txt"},
+        {"d.txt", elsewhere + "/sub/d.txt", elsewhereHost + "/sub/d.txt"},
+        {"~/e.txt", HomePath("e.txt"), HomePath("e.txt")},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.typed);
+        ExpectFileChosen(step.typed);
+        script.ExpectMessage("Recipe Leek Soup has been sent to file " + step.shown, "Information", MB_ICONINFORMATION);
+        Command(IDC_PRINT_RECIPE);
+        EXPECT_EQ(FileText(step.file), "Leek Soup\n\n2 leeks\n1 l water\n\nSimmer for an hour.\n\n\n");
+    }
+    // Nothing beside the store's files, nor in the program's folder.
+    for (const auto& entry : std::filesystem::directory_iterator(DataDir()))
+        EXPECT_NE(entry.path().extension(), ".txt") << entry.path();
+    EXPECT_FALSE(FileExists(StartDir() + "/lemon.txt"));
+}
+
+// The store's own folder takes no printout, however it is named: a text appended to one of its files
+// would break the collection.
+TEST_F(PrintRecipeTest, TheStoresFolderTakesNoPrintout) {
+    const std::vector<std::string> files = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(DataDir())) names.push_back(entry.path().string());
+        return names;
+    }();
+    const std::vector<char> index = ReadFile(DataPath("category.idx"));
+    for (const std::string& typed : {DataPath("category.idx"), DataPath("soups.txt"), StartDir() + "/recipes/../recipes/x.txt"}) {
+        SCOPED_TRACE(typed);
+        ExpectFileChosen(typed);
+        script.ExpectMessage("Unable to open file " + std::filesystem::path(typed).lexically_normal().string() +
+                                 " for printing recipe",
+                             "Print Error", MB_ICONSTOP);
+        Command(IDC_PRINT_RECIPE);
+        EXPECT_EQ(script.Messages().back().Detail, "The collection's own folder holds only the collection's files.");
+    }
+    EXPECT_EQ(ReadFile(DataPath("category.idx")), index);
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(DataDir())) count += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(count, files.size());
+}
+
+// A home folder whose name the code page cannot spell: the message shows what it can and names the
+// file exactly below it.
+TEST_F(PrintRecipeTest, APathTheCodePageCannotSpellIsNamedExactlyBelowTheMessage) {
+    const std::string home = StartDir() + "/\xC5\x81\xC3\xB3" "d\xC5\xBA";  // "Łódź" in UTF-8
+    std::filesystem::create_directory(home);
+    ::setenv("HOME", home.c_str(), 1);
+    ExpectFileChosen("lemon.txt");
+    script.ExpectMessage("Recipe Leek Soup has been sent to file " + StartDir() + "/?\xF3" "d?/lemon.txt", "Information",
+                         MB_ICONINFORMATION);
+    Command(IDC_PRINT_RECIPE);
+    EXPECT_EQ(script.Messages().back().Detail, home + "/lemon.txt");
+    EXPECT_TRUE(FileExists(home + "/lemon.txt"));
+}
+
+// F4 in the file name opens the desktop's save dialog in the folder a name would go to; appending is
+// no question there, and the choice fills the field as the user would type it.
+TEST_F(PrintRecipeTest, F4ChoosesTheTextFileInTheDesktopsDialog) {
+    const std::string chosen = HomePath("notes/soup.txt");
+    std::filesystem::create_directories(HomePath("notes"));
+    FileChoice asked;
+    script.ExpectDialog("PRINTRECIPE_D", [&](TDialog& d) {
+        d.GetRadioButton(IDC_PRINT_TO_FILE)->Click();
+        TEdit* field = d.GetEdit(IDC_PRINT_FILE_NAME);
+        field->SetFocus();
+        QTest::keyClick(field->GetWidget(), Qt::Key_F4);
+        char text[kNameFieldSize] = {};
+        d.GetItemText(IDC_PRINT_FILE_NAME, text, sizeof text);
+        EXPECT_EQ(std::string(text), chosen);
+        TestScript::Click(d, IDOK);
+    });
+    script.ExpectFileDialog(FileChoiceMode::SaveFile, [&](const FileChoice& c) {
+        asked = c;
+        return std::vector<std::string>{chosen};
+    });
+    script.ExpectMessage("Recipe Leek Soup has been sent to file " + chosen, "Information", MB_ICONINFORMATION);
+    Command(IDC_PRINT_RECIPE);
+    EXPECT_EQ(asked.Directory, HomeDir());
+    EXPECT_TRUE(asked.AppendsToFile);
+    EXPECT_EQ(asked.Caption, "Print Recipe to Text File");
+    EXPECT_EQ(FileText(chosen), "Leek Soup\n\n2 leeks\n1 l water\n\nSimmer for an hour.\n\n\n");
 }
 
 TEST_F(PrintRecipeTest, MissingFileNameKeepsTheDialogOpen) {
