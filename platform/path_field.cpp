@@ -132,9 +132,12 @@ private:
 // The completer's list closes when the field loses the keyboard or its window closes under it.
 class PopupCloser : public QObject {
 public:
-    PopupCloser(QLineEdit& line, QCompleter& completer) : QObject(&line), Completer(&completer) {
+    PopupCloser(QLineEdit& line, QCompleter& completer)
+        : QObject(&line), Completer(&completer), List(completer.popup()) {
         line.installEventFilter(this);  // after the completer's own filter, so this one comes first
     }
+    // The list is a window of its own, which the completer does not take with it.
+    ~PopupCloser() override { delete List.data(); }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -146,6 +149,7 @@ protected:
 
 private:
     QPointer<QCompleter> Completer;
+    QPointer<QAbstractItemView> List;
 };
 
 }  // namespace
