@@ -641,6 +641,7 @@ TEST_P(DialogSignalTest, ClosesWhatIsOpenAndEndsThroughExit) {
     EXPECT_EQ(AwaitExit(), 0);
     EXPECT_EQ(StoreIn(data_), image_) << "nothing of what was open was carried out";
     EXPECT_TRUE(TemporaryFilesIn(data_).empty());
+    EXPECT_FALSE(std::filesystem::exists(export_ + "new")) << "no folder made on a question left open";
 }
 
 std::vector<DialogCase> DialogCases(const std::string& exportDir) {
@@ -667,6 +668,12 @@ std::vector<DialogCase> DialogCases(const std::string& exportDir) {
          {{"", {"alt+f", "l"}, "Load Category Source"}, {exportDir + "none/", {"Return"}, "Error"}}},
         {"InformationMessage",
          {{"", {"alt+f", "r"}, "Save Recipe Destination"}, {exportDir + "recipes/", {"Return"}, "Information"}}},
+        {"CreateFolderQuestion",
+         {{"", {"alt+f", "s"}, "Save Category"}, {exportDir + "new/folder", {"Return"}, "Warning"}}},
+        {"FileDialogOfAPathField",
+         {{"", {"alt+f", "l"}, "Load Category Source"}, {exportDir, {"F4"}, "Load Category From"}}},
+        // The completer's list open: typing stops at a name begun, the list showing it.
+        {"CompletionList", {{"", {"alt+f", "l"}, "Load Category Source"}, {exportDir + "rec", {}, "Load Category Source"}}},
     };
 }
 
