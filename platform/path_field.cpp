@@ -3,16 +3,16 @@
 
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
-#include <QKeyEvent>
-#include <QPalette>
 #include <QCompleter>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QPointer>
 #include <QSortFilterProxyModel>
 
@@ -66,8 +66,8 @@ public:
 
     QStringList splitPath(const QString& typed) const override {
         const QString name = typed.mid(TypedFolderLength(typed));
-        // Nothing is offered until a name is begun: a list that opens at every separator would take
-        // the next click or Enter meant for the dialog.
+        // Nothing is offered until a name is begun: a whole folder listed at every separator would
+        // cover the dialog all the while a path is typed through.
         if (name.isEmpty())
             return {QString(QChar(u'\0'))};
         QStringList parts = Folder(typed).split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -195,11 +195,11 @@ void InstallPathCompleter(QLineEdit& line, const std::shared_ptr<const PathField
         model->index(completer->Folder(text));
     });
     QObject::connect(model, &QFileSystemModel::directoryLoaded, completer, [completer, field](const QString& dir) {
-        if (!field || !field->hasFocus() || !field->isVisible() || field->isReadOnly())
+        // Only for the text the user is typing, in the folder it leads to, while the field has the keyboard.
+        if (!field || !field->hasFocus() || !field->isVisible())
             return;
         const QString typed = field->text();
-        if (completer->completionPrefix() != typed || QDir::cleanPath(dir) != completer->Folder(typed) ||
-            typed.size() == TypedFolderLength(typed))
+        if (completer->completionPrefix() != typed || QDir::cleanPath(dir) != completer->Folder(typed))
             return;
         completer->complete();
     });
