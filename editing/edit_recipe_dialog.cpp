@@ -251,7 +251,8 @@ std::string LastComponent(const std::string& typed) {
 
 void DLG_EDITRECIPE::CmLoadFromTextFile() {
     char typed[kNameFieldSize] = {};
-    if (ExecDialog(new DLG_LOADSAVERCP(this, "LOADSAVERCP_D", typed, kPathDialogLoad)) != IDOK) return;
+    if (ExecDialog(new DLG_LOADSAVERCP(this, "LOADSAVERCP_D", typed, kPathDialogLoad,
+                                       TypedPathKind::FileToRead)) != IDOK) return;
     const std::string path = TextFilePath(typed);
     RecipeFile file;
     {

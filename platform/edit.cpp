@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/edit.h"
 
+#include <QCompleter>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -12,6 +14,7 @@
 
 #include "platform/ansi.h"
 #include "platform/beep.h"
+#include "platform/path_field.h"
 
 namespace {
 
@@ -68,6 +71,37 @@ public:
 
 private:
     mutable QString Accepted;  // the text as it stood after the last change
+};
+
+// A single-line field; as a path field it answers F4, moves through the completer's list and adds
+// "Browse..." to its context menu.
+class LineEdit : public QLineEdit {
+public:
+    LineEdit(QWidget* parent, TEdit& owner) : QLineEdit(parent), Owner(owner) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (Owner.IsPathField() && event->key() == Qt::Key_F4 && !(event->modifiers() & ~Qt::KeypadModifier)) {
+            event->accept();
+            Owner.BrowseForPath();
+            return;
+        }
+        if (Owner.IsPathField() && platform_detail::CompletionKey(*this, *event)) {
+            event->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        if (!Owner.IsPathField()) {
+            QLineEdit::contextMenuEvent(event);
+            return;
+        }
+        platform_detail::ShowPathFieldMenu(Owner, *this, *event);
+    }
+
+private:
+    TEdit& Owner;
 };
 
 class MultiLineEdit : public QPlainTextEdit {
@@ -202,7 +236,7 @@ QWidget* TEdit::CreateWidget(QWidget* parentWidget) {
         }));
         return edit;
     }
-    auto* edit = new QLineEdit(parentWidget);
+    auto* edit = new LineEdit(parentWidget, *this);
     edit->setFrame(border);
     edit->setReadOnly(readOnly);
     auto* validator = new AnsiLineValidator(edit);
@@ -219,7 +253,19 @@ QWidget* TEdit::CreateWidget(QWidget* parentWidget) {
         if (!Setting)
             NotifyParent(EN_CHANGE);
     }));
+    if (PathField)
+        platform_detail::InstallPathCompleter(*edit, PathField);
     return edit;
+}
+
+void TEdit::MakePathField(PathFieldOptions options) {
+    if (IsMultiLine())
+        return;
+    PathField = std::make_shared<const PathFieldOptions>(std::move(options));
+    if (auto* edit = static_cast<QLineEdit*>(GetWidget())) {
+        delete edit->completer();
+        platform_detail::InstallPathCompleter(*edit, PathField);
+    }
 }
 
 QString TEdit::WidgetText() const {

@@ -20,6 +20,8 @@ struct FileChoice {
     std::string FileName;                  // host name proposed (SaveFile) or selected at first
     std::vector<std::string> NameFilters;  // UTF-8, as "Meal-Master files (*.mmf *.mm)"; empty: all files
     std::string DefaultSuffix;             // added to a saved name typed without one ("mmf")
+    bool Several = true;                   // OpenFiles: more than one file may be chosen
+    bool AppendsToFile = false;            // SaveFile: the file is added to, so an existing one is no question
 };
 
 // The chosen paths (host bytes, absolute), or none when the dialog was cancelled or closed for a

@@ -89,6 +89,40 @@ QString MapTypedPathQ(const QString& typed) {
     return path;
 }
 
+QString ResolveTypedPathQ(const QString& typed, const QString& baseDir) {
+    const QString path = MapTypedPathQ(typed);
+    if (path.startsWith(QLatin1Char('/')) || baseDir.isEmpty())
+        return path;
+    return baseDir.endsWith(QLatin1Char('/')) ? baseDir + path : baseDir + QLatin1Char('/') + path;
+}
+
+int TypedFolderLength(const QString& typed) {
+    for (qsizetype i = typed.size(); i > 0; --i)
+        if (IsSeparator(typed[i - 1]))
+            return static_cast<int>(i);
+    return typed.size() >= 2 && IsFloppyDrive(typed[0]) && typed[1] == QLatin1Char(':') ? 2 : 0;
+}
+
+QString TypedPathFor(const QString& hostPath, int maxChars) {
+    const QString path = QDir::cleanPath(QDir(hostPath).absolutePath());
+    auto below = [&path](const QString& root) {
+        return !root.isEmpty() && root != QLatin1String("/") && (path == root || path.startsWith(root + QLatin1Char('/')));
+    };
+    QString typed;
+    const QString medium = RemovableMediumRoot();
+    if (below(medium)) {
+        // The medium's own form: what the user has always typed for it.
+        typed = QStringLiteral("A:\\") + path.mid(medium.size() + 1);
+        typed.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    } else {
+        typed = path;
+        const QString home = QDir::cleanPath(QDir::homePath());
+        if (typed.size() > maxChars && below(home))
+            typed = QLatin1Char('~') + path.mid(home.size());
+    }
+    return typed.size() <= maxChars ? typed : QString();
+}
+
 std::string MapTypedPath(std::string_view typed) {
     return QFile::encodeName(MapTypedPathQ(ansi::ToQString(typed))).toStdString();
 }

@@ -17,6 +17,17 @@ bool EndsWithSeparator(std::string_view typed);
 // typed: Windows-1252 bytes. Returns the host path in the host's file name encoding.
 std::string MapTypedPath(std::string_view typed);
 QString MapTypedPathQ(const QString& typed);
+// The same, a relative result taken from baseDir (a host path; empty: left relative).
+QString ResolveTypedPathQ(const QString& typed, const QString& baseDir);
+
+// Length of the folder part of a typed path: up to and including its last separator, or the bare
+// drive "A:"; 0 for a name alone. What follows is the name being typed.
+int TypedFolderLength(const QString& typed);
+
+// How a host path is typed so that it maps back to the same file: "A:\..." for what lies on the
+// removable medium, else the absolute path, or "~/..." when only that fits in maxChars. Empty when
+// no form fits.
+QString TypedPathFor(const QString& hostPath, int maxChars);
 
 // The removable medium's mount directory, or an empty string when none is mounted.
 QString RemovableMediumRoot();

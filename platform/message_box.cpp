@@ -29,6 +29,8 @@ int MessageBox(TWindow* owner, const char* text, const char* caption, unsigned f
 }
 
 int MessageBox(TWindow* owner, const char* text, const std::string& detail, const char* caption, unsigned flags) {
+    if (ShutdownRequested()) return SafestAnswer(flags);
+    TBusyScope busy;
     return CurrentModalRunner().ShowMessageWithDetail(owner, text ? text : "", detail,
                                                       caption ? caption : kDefaultCaption, flags);
 }

@@ -115,7 +115,7 @@ public:
                            choice.Directory.empty() ? QDir::currentPath() : QFile::decodeName(choice.Directory.c_str()));
         switch (choice.Mode) {
         case FileChoiceMode::OpenFiles:
-            dialog.setFileMode(QFileDialog::ExistingFiles);
+            dialog.setFileMode(choice.Several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
             dialog.setAcceptMode(QFileDialog::AcceptOpen);
             break;
         case FileChoiceMode::OpenFolder:
@@ -126,6 +126,7 @@ public:
         case FileChoiceMode::SaveFile:
             dialog.setFileMode(QFileDialog::AnyFile);
             dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setOption(QFileDialog::DontConfirmOverwrite, choice.AppendsToFile);
             break;
         }
         if (!choice.NameFilters.empty()) {

@@ -4,6 +4,7 @@
 #include "platform/button.h"
 #include "platform/edit.h"
 #include "platform/message_box.h"
+#include "print/print_text_file.h"
 #include "resources/ids.h"
 
 DLG_PRINTRCP::DLG_PRINTRCP(TWindow* parent, const char* resourceName, std::uint16_t& printTarget,
@@ -12,7 +13,14 @@ DLG_PRINTRCP::DLG_PRINTRCP(TWindow* parent, const char* resourceName, std::uint1
 
 void DLG_PRINTRCP::SetupWindow() {
     TDialog::SetupWindow();
-    GetEdit(IDC_PRINT_FILE_NAME)->LimitText(kPrintFileNameLimit);
+    TEdit* fileName = GetEdit(IDC_PRINT_FILE_NAME);
+    fileName->LimitText(kPrintFileNameLimit);
+    PathFieldOptions path;
+    path.Mode = FileChoiceMode::SaveFile;
+    path.Caption = "Print Recipe to Text File";
+    path.BaseDir = PrintFolder();
+    path.KeptChars = kPrintFileNameLimit;
+    fileName->MakePathField(std::move(path));
     GetRadioButton(IDC_PRINT_TO_PRINTER)->Check();
     GetRadioButton(IDC_PRINT_TO_FILE)->Uncheck();
 }

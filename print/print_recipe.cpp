@@ -5,10 +5,15 @@
 #include <cstring>
 #include <string>
 
+#include <QFile>
+#include <cerrno>
+
+#include "platform/ansi.h"
 #include "platform/log.h"
 #include "platform/message_box.h"
 #include "platform/command_loop.h"
 #include "platform/printer_device.h"
+#include "platform/system_reason.h"
 #include "platform/wait_cursor.h"
 #include "print/print_dialog.h"
 #include "print/print_text_file.h"
@@ -64,27 +69,51 @@ void PrintOnPrinter(TWindow* owner, const char* title) {
     MessageBox(owner, text.c_str(), "Information", MB_OK | MB_ICONINFORMATION);
 }
 
+// The file's whole path in a message: the program's own text, and below it the path as the file
+// system spells it when the code page cannot show it exactly.
+struct ShownPath {
+    std::string Text;    // Windows-1252
+    std::string Detail;  // host bytes, or empty
+};
+ShownPath ShowPath(const std::string& hostPath) {
+    const QString path = QFile::decodeName(QByteArray::fromStdString(hostPath));
+    ShownPath shown{ansi::FromQString(path), {}};
+    if (!ansi::IsRepresentable(path)) shown.Detail = hostPath;
+    return shown;
+}
+
 void PrintToFile(TWindow* owner, const char* title, const char* fileName) {
     const StoreState& s = Store();
-    const TextFileResult result = AppendRecipeText(fileName, title, s.IngredientsBuffer, s.DirectionsBuffer);
-    qCDebug(lcPrint) << "print file" << QString::fromLocal8Bit(PrintFilePath(fileName)) << "result:"
-                     << static_cast<int>(result);
+    const std::string path = PrintFilePath(fileName);
+    const TextFileResult result = AppendRecipeText(path, title, s.IngredientsBuffer, s.DirectionsBuffer);
+    const int error = errno;
+    qCDebug(lcPrint) << "print file" << QString::fromLocal8Bit(path) << "result:" << static_cast<int>(result);
+    const ShownPath shown = ShowPath(path);
+    std::string text;
+    std::string detail = shown.Detail;
     switch (result) {
-    case TextFileResult::CannotOpen: {
-        const std::string text = std::string("Unable to open file ") + fileName + " for printing recipe";
-        MessageBox(owner, text.c_str(), "Print Error", MB_OK | MB_ICONSTOP);
-        return;
-    }
-    case TextFileResult::CannotWrite: {
-        const std::string text = std::string("Unable to write recipe ") + title + " to file " + fileName;
-        MessageBox(owner, text.c_str(), "Print Error", MB_OK | MB_ICONSTOP);
-        return;
-    }
-    case TextFileResult::Written:
+    case TextFileResult::CannotOpen:
+        text = "Unable to open file " + shown.Text + " for printing recipe";
+        detail = (error != 0 ? SystemReasonLine(path, error) : path);
         break;
+    case TextFileResult::InDataDirectory:
+        text = "Unable to open file " + shown.Text + " for printing recipe";
+        detail = "The collection's own folder holds only the collection's files.";
+        break;
+    case TextFileResult::CannotWrite:
+        text = std::string("Unable to write recipe ") + title + " to file " + shown.Text;
+        detail = (error != 0 ? SystemReasonLine(path, error) : path);
+        break;
+    case TextFileResult::Written: {
+        const std::string done = std::string("Recipe ") + title + " has been sent to file " + shown.Text;
+        if (detail.empty())
+            MessageBox(owner, done.c_str(), "Information", MB_OK | MB_ICONINFORMATION);
+        else
+            MessageBox(owner, done.c_str(), detail, "Information", MB_OK | MB_ICONINFORMATION);
+        return;
     }
-    const std::string text = std::string("Recipe ") + title + " has been sent to file " + fileName;
-    MessageBox(owner, text.c_str(), "Information", MB_OK | MB_ICONINFORMATION);
+    }
+    MessageBox(owner, text.c_str(), detail, "Print Error", MB_OK | MB_ICONSTOP);
 }
 
 }  // namespace

@@ -158,6 +158,15 @@ CategoryNode* LoadOneCategory(TZestoryWin& win, const std::string& dir, const Ca
     return node;
 }
 
+// Why a directory holds no export to load: it is not there (or no medium is), or it holds neither name.
+std::string NoExportDetail(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    struct stat st;
+    if (::stat(dir.c_str(), &st) != 0) return TransferErrorDetail(dir, errno);
+    return std::string("Neither ") + kExportIndexWithoutSeparator + " nor " + kExportIndexAfterSeparator + " is in " +
+           dir + ".";
+}
+
 // Takes loaded categories back out of the list box and CategoryList and removes their copies, when
 // "category.idx" could not be written to name them.
 void TakeBackCategories(TZestoryWin& win, const std::vector<CategoryNode*>& loaded) {
@@ -217,9 +226,9 @@ void TZestoryWin::CmLoadCategory() {
     if (ExecDialog(new DLG_LOADCATSRC(this, "LOADCATSRC_D", source)) != IDOK) return;
 
     const std::string dir = TypedDirectory(source);
-    const std::string indexPath = ExportFilePath(dir, ExportedCategoryIndexName(source));
+    const std::string indexPath = ExportedCategoryIndexToLoad(dir, source);
     if (StateOf(indexPath) == ExportFileState::Absent) {
-        ShowTransferError(this, "Specified Directory does not contain any categories to load", indexPath, ENOENT);
+        ShowTransferError(this, "Specified Directory does not contain any categories to load", NoExportDetail(dir));
         return;
     }
     std::vector<int> selection;

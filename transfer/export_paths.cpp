@@ -18,6 +18,15 @@ const char* ExportedCategoryIndexName(const char* typed) {
     return EndsWithSeparator(typed) ? kExportIndexAfterSeparator : kExportIndexWithoutSeparator;
 }
 
+std::string ExportedCategoryIndexToLoad(const std::string& dir, const char* typed) {
+    const char* named = ExportedCategoryIndexName(typed);
+    const std::string path = ExportFilePath(dir, named);
+    if (StateOf(path) != ExportFileState::Absent) return path;
+    const char* other = named == kExportIndexAfterSeparator ? kExportIndexWithoutSeparator : kExportIndexAfterSeparator;
+    const std::string otherPath = ExportFilePath(dir, other);
+    return StateOf(otherPath) != ExportFileState::Absent ? otherPath : path;
+}
+
 std::string ExportFilePath(const std::string& dir, const std::string& name) {
     return FindInDirectory(dir, name);
 }

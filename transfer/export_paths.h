@@ -18,6 +18,11 @@ std::string TypedDirectory(const char* typed);
 // separator as the user typed it, before any mapping).
 const char* ExportedCategoryIndexName(const char* typed);
 
+// The exported category index a load reads: the one named by how the path was typed, else the one
+// named the other way (an export typed with the other ending), each whatever its letter case on
+// disk. When neither is there, the path of the first.
+std::string ExportedCategoryIndexToLoad(const std::string& dir, const char* typed);
+
 // Path of a file in an export directory, found whatever the letter case of its name on disk (files
 // copied from FAT media may carry upper-case names).
 std::string ExportFilePath(const std::string& dir, const std::string& name);

@@ -4,6 +4,7 @@
 #include "platform/edit.h"
 #include "platform/message_box.h"
 #include "resources/ids.h"
+#include "transfer/path_fields.h"
 #include "transfer/transfer_defaults.h"
 
 DLG_LOADCATSRC::DLG_LOADCATSRC(TWindow* parent, const char* resourceName, char* source)
@@ -13,6 +14,7 @@ void DLG_LOADCATSRC::SetupWindow() {
     TDialog::SetupWindow();
     TEdit* source = GetEdit(IDC_LOADCAT_SOURCE);
     source->LimitText(kPathFieldLimit);
+    MakeDirectoryField(*source, "Load Category From");
     source->SetText(kDefaultTransferPath);
     source->SetFocus();
 }

@@ -5,9 +5,11 @@
 #include "platform/message_box.h"
 #include "resources/ids.h"
 #include "store/limits.h"
+#include "transfer/path_fields.h"
 
-DLG_LOADSAVERCP::DLG_LOADSAVERCP(TWindow* parent, const char* resourceName, char* path, int mode)
-    : TDialog(parent, resourceName), Path(path), Mode(mode) {}
+DLG_LOADSAVERCP::DLG_LOADSAVERCP(TWindow* parent, const char* resourceName, char* path, int mode,
+                                 TypedPathKind kind)
+    : TDialog(parent, resourceName), Path(path), Mode(mode), Kind(kind) {}
 
 void DLG_LOADSAVERCP::SetupWindow() {
     TDialog::SetupWindow();
@@ -20,6 +22,10 @@ void DLG_LOADSAVERCP::SetupWindow() {
     }
     TEdit* field = GetEdit(IDC_PATH_FIELD);
     field->LimitText(static_cast<int>(kNameFieldSize));
+    if (Kind == TypedPathKind::FileToRead)
+        MakeFileToReadField(*field, "Load Recipe From Text File");
+    else
+        MakeDirectoryField(*field, IsSaveMode() ? "Save Recipe To" : "Load Recipe From");
     field->SetText("A:\\");
     field->SetFocus();
 }

@@ -8,10 +8,14 @@
 inline constexpr int kPathDialogSave = 1;
 inline constexpr int kPathDialogLoad = 2;
 
+// What the typed path names, for completion and the file dialog.
+enum class TypedPathKind { Directory, FileToRead };
+
 class DLG_LOADSAVERCP : public TDialog {
 public:
     // path: the caller's buffer of kNameFieldSize (120) bytes; on OK it holds the typed text.
-    DLG_LOADSAVERCP(TWindow* parent, const char* resourceName, char* path, int mode);
+    DLG_LOADSAVERCP(TWindow* parent, const char* resourceName, char* path, int mode,
+                    TypedPathKind kind = TypedPathKind::Directory);
 
     void SetupWindow() override;
     bool CanClose() override;
@@ -21,4 +25,5 @@ private:
 
     char* Path;
     int Mode;
+    TypedPathKind Kind;
 };

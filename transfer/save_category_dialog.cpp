@@ -6,6 +6,8 @@
 #include "platform/message_box.h"
 #include "resources/ids.h"
 #include "store/store.h"
+#include "transfer/destination_folder.h"
+#include "transfer/path_fields.h"
 #include "transfer/transfer_defaults.h"
 
 DLG_SAVECAT::DLG_SAVECAT(TWindow* parent, const char* resourceName, std::vector<int>& selection,
@@ -24,6 +26,7 @@ void DLG_SAVECAT::SetupWindow() {
     TDialog::SetupWindow();
     TEdit* destination = GetEdit(IDC_SAVECAT_DESTINATION);
     destination->LimitText(kPathFieldLimit);
+    MakeDirectoryField(*destination, "Save Category To");
     TListBox* list = GetListBox(IDC_SAVECAT_LIST);
     // Appended, never sorted: a chosen position must be the category's place in CategoryList.
     for (CategoryNode* n = Store().CategoryList; n; n = n->Next)
@@ -37,6 +40,10 @@ bool DLG_SAVECAT::CanClose() {
     destination->GetText(Destination, kPathBufferSize);
     if (Destination[0] == '\0') {
         MessageBox(this, "A Save To destination must be specified", "Error", MB_OK | MB_ICONSTOP);
+        destination->SetFocus();
+        return false;
+    }
+    if (!ConfirmDestinationFolder(this, Destination)) {
         destination->SetFocus();
         return false;
     }

@@ -20,3 +20,7 @@ inline void ShowTransferInfo(TWindow* owner, const char* text) {
 std::string TransferErrorDetail(const std::string& hostPath, int error);
 
 void ShowTransferError(TWindow* owner, const char* text, const std::string& hostPath, int error);
+// The same with a detail of the caller's own.
+inline void ShowTransferError(TWindow* owner, const char* text, const std::string& detail) {
+    MessageBox(owner, text, detail, "Error", MB_OK | MB_ICONSTOP);
+}

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/static.h"
 #include "platform/wait_cursor.h"
@@ -83,18 +84,53 @@ TEST_F(CompanionsTest, EachItemStartsItsProgramFromTheProgramDirectory) {
     EXPECT_TRUE(script.Messages().empty());
 }
 
-TEST_F(CompanionsTest, AMissingProgramReportsNothing) {
+// A companion that cannot be started is reported: which file was looked for and why. Nothing else
+// moves, and the cursor is back to normal.
+TEST_F(CompanionsTest, AProgramThatCannotBeStartedIsReportedWithTheFileAndWhy) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;  // what lies at the program's path
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"missing", [](const std::string&) {}, "No such file or directory"},
+        {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); }, "Is a directory"},
+        {"not executable",
+         [](const std::string& path) {
+             std::ofstream(path) << "#!/bin/sh\n";
+             std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+         },
+         "Permission denied"},
+        {"not a program",
+         [](const std::string& path) {
+             std::ofstream(path) << "MZ this is an old DOS program";
+             std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+         },
+         "Exec format error"},
+    };
     Seed({{"Soups", {{"Leek soup", "2 leeks", "Simmer."}}}});
     Start();
     const auto categories = CategoryEntries();
     const auto recipes = RecipeEntries();
-    for (int command : {CM_RUN_VINMORA, CM_RUN_PLATRIX}) {
-        EXPECT_TRUE(MenuEnabled(command));
-        Command(command);
-        EXPECT_FALSE(IsWaitCursorShown());
+    struct Item {
+        int command;
+        const char* file;
+        const char* name;
+    };
+    for (const Case& c : cases) {
+        for (const Item& item : {Item{CM_RUN_VINMORA, "vinmora.exe", "Vinmora"}, Item{CM_RUN_PLATRIX, "platrix.exe", "Platrix"}}) {
+            SCOPED_TRACE(std::string(c.what) + " " + item.file);
+            const std::string path = StartDir() + "/" + item.file;
+            std::filesystem::remove_all(path);
+            c.make(path);
+            EXPECT_TRUE(MenuEnabled(item.command));
+            script.ExpectMessage(std::string("Unable to start ") + item.name, "Error", MB_ICONSTOP);
+            Command(item.command);
+            EXPECT_FALSE(IsWaitCursorShown());
+            ASSERT_FALSE(script.Messages().empty());
+            EXPECT_EQ(script.Messages().back().Detail, path + ": " + c.reason);
+        }
     }
-    // An unexpected message would have failed the test; nothing else moved either.
-    EXPECT_TRUE(script.Messages().empty());
     EXPECT_EQ(CategoryEntries(), categories);
     EXPECT_EQ(RecipeEntries(), recipes);
     EXPECT_TRUE(Win().IsVisible());

@@ -243,7 +243,7 @@ TEST_F(BetweenCommandsTest, ACategoryListsWholeInOrderAndAPipeForAnIndexIsRefuse
         ASSERT_TRUE(desktop_->Focus(main_));
         ASSERT_NO_FATAL_FAILURE(ClickMainWindow(kPrintRecipeButton, kPrintRecipeButton.cy / 2, 1));
         ASSERT_NO_FATAL_FAILURE(PrintToTextFile(file));
-        printed = ReadText(data_ + "/" + file);
+        printed = ReadText(home_ + "/" + file);
     };
     ASSERT_NO_FATAL_FAILURE(printSelected("first.txt"));
     EXPECT_NE(printed.find("Recipe 00000"), std::string::npos) << printed;
@@ -294,7 +294,7 @@ TEST_F(BetweenCommandsTest, ACategoryStoredUnderAnotherCaseIsListedAndSearchedWh
         ASSERT_TRUE(desktop_->Focus(main_));
         ASSERT_NO_FATAL_FAILURE(ClickMainWindow(kPrintRecipeButton, kPrintRecipeButton.cy / 2, 1));
         ASSERT_NO_FATAL_FAILURE(PrintToTextFile(file));
-        printed = ReadText(data_ + "/" + file);
+        printed = ReadText(home_ + "/" + file);
     };
     ASSERT_NO_FATAL_FAILURE(ClickMainWindow(kRecipeList, kFirstRowMiddle, 1));
     ASSERT_TRUE(desktop_->Keys({"End"}));
@@ -319,7 +319,7 @@ TEST_F(BetweenCommandsTest, ACategoryStoredUnderAnotherCaseIsListedAndSearchedWh
             firstHit = r.title;
             break;
         }
-    EXPECT_EQ(ReadText(data_ + "/found.txt"), firstHit + "\n\n1 cup flour\nBake.\n\n");
+    EXPECT_EQ(ReadText(home_ + "/found.txt"), firstHit + "\n\n1 cup flour\nBake.\n\n");
 
     ASSERT_NO_FATAL_FAILURE(StillAnswering());
     ASSERT_NO_FATAL_FAILURE(ExitProgram());
@@ -649,6 +649,7 @@ TEST_P(DialogSignalTest, ClosesWhatIsOpenAndEndsThroughExit) {
     EXPECT_EQ(AwaitExit(), 0);
     EXPECT_EQ(StoreIn(data_), image_) << "nothing of what was open was carried out";
     EXPECT_TRUE(TemporaryFilesIn(data_).empty());
+    EXPECT_FALSE(std::filesystem::exists(export_ + "new")) << "no folder made on a question left open";
 }
 
 std::vector<DialogCase> DialogCases(const std::string& exportDir) {
@@ -679,6 +680,12 @@ std::vector<DialogCase> DialogCases(const std::string& exportDir) {
          {{"", {"alt+f", "l"}, "Load Category Source"}, {exportDir + "none/", {"Return"}, "Error"}}},
         {"InformationMessage",
          {{"", {"alt+f", "r"}, "Save Recipe Destination"}, {exportDir + "recipes/", {"Return"}, "Information"}}},
+        {"CreateFolderQuestion",
+         {{"", {"alt+f", "s"}, "Save Category"}, {exportDir + "new/folder", {"Return"}, "Warning"}}},
+        {"FileDialogOfAPathField",
+         {{"", {"alt+f", "l"}, "Load Category Source"}, {exportDir, {"F4"}, "Load Category From"}}},
+        // The completer's list open: typing stops at a name begun, the list showing it.
+        {"CompletionList", {{"", {"alt+f", "l"}, "Load Category Source"}, {exportDir + "rec", {}, "Load Category Source"}}},
     };
 }
 

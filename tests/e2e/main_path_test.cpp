@@ -35,7 +35,7 @@ TEST_F(MainPathTest, RecipeAddedViewedSearchedPrintedMovedAndFoundAfterRestart) 
         ASSERT_TRUE(desktop_->Focus(view));
         ASSERT_TRUE(desktop_->Keys({"Escape"}));
         ASSERT_NO_FATAL_FAILURE(AwaitClosed(view, "View Recipe"));
-        EXPECT_EQ(ReadText(data_ + "/viewed.txt"), kPrintout);
+        EXPECT_EQ(ReadText(home_ + "/viewed.txt"), kPrintout);
     }
     {
         SCOPED_TRACE("title search, print the hit from the results");
@@ -51,14 +51,14 @@ TEST_F(MainPathTest, RecipeAddedViewedSearchedPrintedMovedAndFoundAfterRestart) 
         ASSERT_TRUE(desktop_->Focus(results));
         ASSERT_TRUE(desktop_->Keys({"Escape"}));
         ASSERT_NO_FATAL_FAILURE(AwaitClosed(results, "Search Results of Recipe Title"));
-        EXPECT_EQ(ReadText(data_ + "/found.txt"), kPrintout);
+        EXPECT_EQ(ReadText(home_ + "/found.txt"), kPrintout);
     }
     {
         SCOPED_TRACE("Print Recipe button");
         ASSERT_TRUE(desktop_->Focus(main_));
         ASSERT_NO_FATAL_FAILURE(ClickMainWindow(kPrintRecipeButton, kPrintRecipeButton.cy / 2, 1));
         ASSERT_NO_FATAL_FAILURE(PrintToTextFile("printed.txt"));
-        EXPECT_EQ(ReadText(data_ + "/printed.txt"), kPrintout);
+        EXPECT_EQ(ReadText(home_ + "/printed.txt"), kPrintout);
     }
     {
         SCOPED_TRACE("save the category to another directory");
@@ -95,7 +95,7 @@ TEST_F(MainPathTest, RecipeAddedViewedSearchedPrintedMovedAndFoundAfterRestart) 
         ASSERT_TRUE(desktop_->Focus(main_));
         ASSERT_NO_FATAL_FAILURE(ClickMainWindow(kPrintRecipeButton, kPrintRecipeButton.cy / 2, 1));
         ASSERT_NO_FATAL_FAILURE(PrintToTextFile("loaded.txt"));
-        EXPECT_EQ(ReadText(data_ + "/loaded.txt"), kPrintout);
+        EXPECT_EQ(ReadText(home_ + "/loaded.txt"), kPrintout);
         EXPECT_EQ(StoreIn(data_), expected) << "after the load, before any exit";
     }
     ASSERT_NO_FATAL_FAILURE(ExitProgram());
@@ -107,7 +107,7 @@ TEST_F(MainPathTest, RecipeAddedViewedSearchedPrintedMovedAndFoundAfterRestart) 
         ASSERT_TRUE(desktop_->Focus(main_));
         ASSERT_NO_FATAL_FAILURE(ClickMainWindow(kPrintRecipeButton, kPrintRecipeButton.cy / 2, 1));
         ASSERT_NO_FATAL_FAILURE(PrintToTextFile("restarted.txt"));
-        EXPECT_EQ(ReadText(data_ + "/restarted.txt"), kPrintout);
+        EXPECT_EQ(ReadText(home_ + "/restarted.txt"), kPrintout);
         ASSERT_NO_FATAL_FAILURE(ExitProgram());
         EXPECT_EQ(StoreIn(data_), expected) << "after the second exit";
     }

@@ -92,9 +92,11 @@ protected:
         data_ = work_ + "/recipes";
         export_ = root_ + "/export/";
         runtime_ = root_ + "/runtime";
+        home_ = root_ + "/home";
         std::filesystem::create_directories(data_);
         std::filesystem::create_directories(export_);
         std::filesystem::create_directories(runtime_);
+        std::filesystem::create_directories(home_);
         chmod(runtime_.c_str(), S_IRWXU);
         // Typed into a path field, which holds at most this many characters.
         ASSERT_LT(export_.size(), kNameFieldSize) << export_;
@@ -123,6 +125,10 @@ protected:
     // Starts the program without waiting for its main window (a start-up message may come first).
     void LaunchProgram(const Environment& extra = {}) {
         Environment env = ProgramEnvironment(screen_.Display(), runtime_);
+        // A home of the test's own: printouts named without a folder go there.
+        env.erase(std::remove_if(env.begin(), env.end(), [](const std::string& e) { return e.rfind("HOME=", 0) == 0; }),
+                  env.end());
+        env.push_back("HOME=" + home_);
         // An extra entry takes the place of one of the same name.
         for (const std::string& entry : extra) {
             const std::string name = entry.substr(0, entry.find('=') + 1);
@@ -245,6 +251,6 @@ protected:
     VirtualScreen screen_;
     std::unique_ptr<Desktop> desktop_;
     std::string main_;
-    std::string root_, work_, data_, export_, runtime_;
+    std::string root_, work_, data_, export_, runtime_, home_;
 };
 

@@ -74,9 +74,10 @@ TEST_F(ViewRecipeTest, PrintPrintsTheCurrentRecipeAndTheDialogStaysOpen) {
                           TestScript::Type(d, IDC_PRINT_FILE_NAME, "out.txt");
                           TestScript::Click(d, IDOK);
                       })
-        .ExpectMessage("Recipe Onion Soup has been sent to file out.txt", "Information", MB_ICONINFORMATION);
+        .ExpectMessage("Recipe Onion Soup has been sent to file " + HomePath("out.txt"), "Information",
+                       MB_ICONINFORMATION);
     Command(IDC_VIEW_RECIPE);
-    const std::vector<char> bytes = ReadFile(DataPath("out.txt"));
+    const std::vector<char> bytes = ReadFile(HomePath("out.txt"));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "Onion Soup\n\n4 onions\n\nBrown the onions.\nAdd stock.\n\n");
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/button.h"
+#include "platform/edit.h"
 #include "platform/recording_printer.h"
 #include "print/print_recipe.h"
 #include "tests/support/main_window_fixture.h"
@@ -167,21 +168,24 @@ TEST_F(PrintRecipeTest, TextFileOfTwoPrintsHoldsTwoCopiesWithLfLineEnds) {
     const std::string copy = "Leek Soup\n\n2 leeks\n1 l water\n\nSimmer for an hour.\n\n\n";
     for (int i = 0; i < 2; ++i) {
         ExpectFileChosen("soups.txt");
-        script.ExpectMessage("Recipe Leek Soup has been sent to file soups.txt", "Information", MB_ICONINFORMATION);
+        script.ExpectMessage("Recipe Leek Soup has been sent to file " + HomePath("soups.txt"), "Information",
+                             MB_ICONINFORMATION);
         Command(IDC_PRINT_RECIPE);
-        // A name without a directory lies in the data directory, not the program's.
-        EXPECT_EQ(FileText(DataPath("soups.txt")), i == 0 ? copy : copy + copy);
+        // A name without a directory lies in the home folder, neither the program's nor the store's.
+        EXPECT_EQ(FileText(HomePath("soups.txt")), i == 0 ? copy : copy + copy);
     }
     EXPECT_FALSE(FileExists(StartDir() + "/soups.txt"));
+    EXPECT_FALSE(FileExists(DataPath("soups.txt")));
 }
 
 // The desktop's text files are UTF-8 with LF: the stored Windows-1252 letters arrive as UTF-8.
 TEST_F(PrintRecipeTest, TextFileIsUtf8WithLfLineEnds) {
     Reseed({{"Desserts", {{"Cr\xEApes \x80 1", "2 \x9C" "ufs\r\n\xBD l lait\r\n", "Cuire \xE0 180\xB0.\r\n"}}}});
     ExpectFileChosen("crepes.txt");
-    script.ExpectMessage("Recipe Cr\xEApes \x80 1 has been sent to file crepes.txt", "Information", MB_ICONINFORMATION);
+    script.ExpectMessage("Recipe Cr\xEApes \x80 1 has been sent to file " + HomePath("crepes.txt"), "Information",
+                         MB_ICONINFORMATION);
     Command(IDC_PRINT_RECIPE);
-    EXPECT_EQ(FileText(DataPath("crepes.txt")),
+    EXPECT_EQ(FileText(HomePath("crepes.txt")),
               "Cr\xC3\xAApes \xE2\x82\xAC 1\n\n2 \xC5\x93ufs\n\xC2\xBD l lait\n\nCuire \xC3\xA0 180\xC2\xB0.\n\n\n");
 }
 
@@ -200,9 +204,10 @@ TEST_F(PrintRecipeTest, IngredientsLongerThanTheBufferDoNotSpillIntoTheDirection
     EXPECT_EQ(drawn.back(), "Knead.");
     for (const std::string& line : drawn) EXPECT_EQ(line.find("TAIL"), std::string::npos) << line;
     ExpectFileChosen("bread.txt");
-    script.ExpectMessage("Recipe Long bread has been sent to file bread.txt", "Information", MB_ICONINFORMATION);
+    script.ExpectMessage("Recipe Long bread has been sent to file " + HomePath("bread.txt"), "Information",
+                         MB_ICONINFORMATION);
     Command(IDC_PRINT_RECIPE);
-    EXPECT_EQ(FileText(DataPath("bread.txt")), "Long bread\n\n" + ingredients.substr(0, 2040) + "\nxxxxx\nKnead.\n\n");
+    EXPECT_EQ(FileText(HomePath("bread.txt")), "Long bread\n\n" + ingredients.substr(0, 2040) + "\nxxxxx\nKnead.\n\n");
 }
 
 TEST_F(PrintRecipeTest, TextFileWithADirectoryIsUsedAsTyped) {
@@ -212,6 +217,104 @@ TEST_F(PrintRecipeTest, TextFileWithADirectoryIsUsedAsTyped) {
     script.ExpectMessage("Recipe Onion Soup has been sent to file " + path, "Information", MB_ICONINFORMATION);
     Command(IDC_PRINT_RECIPE);
     EXPECT_EQ(FileText(path), "Onion Soup\n\n4 onions\nBrown the onions.\nAdd stock.\n\n");
+}
+
+// A name without a folder goes to the home folder at first, then to the folder last printed to; a
+// relative path is taken from there too. Every message names the whole path.
+TEST_F(PrintRecipeTest, ANameWithoutAFolderGoesToTheHomeFolderThenToTheLastOne) {
+    const std::string elsewhere = StartDir() + "/Men\xFCs";  // Windows-1252, as typed
+    const std::string elsewhereHost = StartDir() + "/Men\xC3\xBCs";
+    std::filesystem::create_directories(elsewhereHost + "/sub");
+    struct Step {
+        std::string typed;
+        std::string shown;  // in the message, Windows-1252
+        std::string file;   // host path written
+    };
+    const std::vector<Step> steps = {
+        {"lemon.txt", HomePath("lemon.txt"), HomePath("lemon.txt")},
+        {elsewhere + "/a.txt", elsewhere + "/a.txt", elsewhereHost + "/a.txt"},
+        {"b.txt", elsewhere + "/b.txt", elsewhereHost + "/b.txt"},
+        {"sub/c.txt", elsewhere + "/sub/c.txt", elsewhereHost + "/sub/c.txt"},
+        {"d.txt", elsewhere + "/sub/d.txt", elsewhereHost + "/sub/d.txt"},
+        {"~/e.txt", HomePath("e.txt"), HomePath("e.txt")},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.typed);
+        ExpectFileChosen(step.typed);
+        script.ExpectMessage("Recipe Leek Soup has been sent to file " + step.shown, "Information", MB_ICONINFORMATION);
+        Command(IDC_PRINT_RECIPE);
+        EXPECT_EQ(FileText(step.file), "Leek Soup\n\n2 leeks\n1 l water\n\nSimmer for an hour.\n\n\n");
+    }
+    // Nothing beside the store's files, nor in the program's folder.
+    for (const auto& entry : std::filesystem::directory_iterator(DataDir()))
+        EXPECT_NE(entry.path().extension(), ".txt") << entry.path();
+    EXPECT_FALSE(FileExists(StartDir() + "/lemon.txt"));
+}
+
+// The store's own folder takes no printout, however it is named: a text appended to one of its files
+// would break the collection.
+TEST_F(PrintRecipeTest, TheStoresFolderTakesNoPrintout) {
+    const std::vector<std::string> files = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(DataDir())) names.push_back(entry.path().string());
+        return names;
+    }();
+    const std::vector<char> index = ReadFile(DataPath("category.idx"));
+    for (const std::string& typed : {DataPath("category.idx"), DataPath("soups.txt"), StartDir() + "/recipes/../recipes/x.txt"}) {
+        SCOPED_TRACE(typed);
+        ExpectFileChosen(typed);
+        script.ExpectMessage("Unable to open file " + std::filesystem::path(typed).lexically_normal().string() +
+                                 " for printing recipe",
+                             "Print Error", MB_ICONSTOP);
+        Command(IDC_PRINT_RECIPE);
+        EXPECT_EQ(script.Messages().back().Detail, "The collection's own folder holds only the collection's files.");
+    }
+    EXPECT_EQ(ReadFile(DataPath("category.idx")), index);
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(DataDir())) count += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(count, files.size());
+}
+
+// A home folder whose name the code page cannot spell: the message shows what it can and names the
+// file exactly below it.
+TEST_F(PrintRecipeTest, APathTheCodePageCannotSpellIsNamedExactlyBelowTheMessage) {
+    const std::string home = StartDir() + "/\xC5\x81\xC3\xB3" "d\xC5\xBA";  // "Łódź" in UTF-8
+    std::filesystem::create_directory(home);
+    ::setenv("HOME", home.c_str(), 1);
+    ExpectFileChosen("lemon.txt");
+    script.ExpectMessage("Recipe Leek Soup has been sent to file " + StartDir() + "/?\xF3" "d?/lemon.txt", "Information",
+                         MB_ICONINFORMATION);
+    Command(IDC_PRINT_RECIPE);
+    EXPECT_EQ(script.Messages().back().Detail, home + "/lemon.txt");
+    EXPECT_TRUE(FileExists(home + "/lemon.txt"));
+}
+
+// F4 in the file name opens the desktop's save dialog in the folder a name would go to; appending is
+// no question there, and the choice fills the field as the user would type it.
+TEST_F(PrintRecipeTest, F4ChoosesTheTextFileInTheDesktopsDialog) {
+    const std::string chosen = HomePath("notes/soup.txt");
+    std::filesystem::create_directories(HomePath("notes"));
+    FileChoice asked;
+    script.ExpectDialog("PRINTRECIPE_D", [&](TDialog& d) {
+        d.GetRadioButton(IDC_PRINT_TO_FILE)->Click();
+        TEdit* field = d.GetEdit(IDC_PRINT_FILE_NAME);
+        field->SetFocus();
+        QTest::keyClick(field->GetWidget(), Qt::Key_F4);
+        char text[kNameFieldSize] = {};
+        d.GetItemText(IDC_PRINT_FILE_NAME, text, sizeof text);
+        EXPECT_EQ(std::string(text), chosen);
+        TestScript::Click(d, IDOK);
+    });
+    script.ExpectFileDialog(FileChoiceMode::SaveFile, [&](const FileChoice& c) {
+        asked = c;
+        return std::vector<std::string>{chosen};
+    });
+    script.ExpectMessage("Recipe Leek Soup has been sent to file " + chosen, "Information", MB_ICONINFORMATION);
+    Command(IDC_PRINT_RECIPE);
+    EXPECT_EQ(asked.Directory, HomeDir());
+    EXPECT_TRUE(asked.AppendsToFile);
+    EXPECT_EQ(asked.Caption, "Print Recipe to Text File");
+    EXPECT_EQ(FileText(chosen), "Leek Soup\n\n2 leeks\n1 l water\n\nSimmer for an hour.\n\n\n");
 }
 
 TEST_F(PrintRecipeTest, MissingFileNameKeepsTheDialogOpen) {
@@ -233,13 +336,17 @@ TEST_F(PrintRecipeTest, MissingFileNameKeepsTheDialogOpen) {
 
 TEST_F(PrintRecipeTest, TextFileThatCannotBeOpenedIsReported) {
     ExpectFileChosen("no-such-dir/soups.txt");
-    script.ExpectMessage("Unable to open file no-such-dir/soups.txt for printing recipe", "Print Error", MB_ICONSTOP);
+    script.ExpectMessage("Unable to open file " + HomePath("no-such-dir/soups.txt") + " for printing recipe",
+                         "Print Error", MB_ICONSTOP);
     Command(IDC_PRINT_RECIPE);
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(script.Messages()[0].Detail, HomePath("no-such-dir/soups.txt") + ": No such file or directory");
 }
 
 TEST_F(PrintRecipeTest, TextFileThatCannotBeWrittenIsNotReportedAsSent) {
     ExpectFileChosen("soups.txt");
-    script.ExpectMessage("Unable to write recipe Leek Soup to file soups.txt", "Print Error", MB_ICONSTOP);
+    script.ExpectMessage("Unable to write recipe Leek Soup to file " + HomePath("soups.txt"), "Print Error",
+                         MB_ICONSTOP);
     SetFaultPlan({FaultMode::DiskFull, 1});
     Command(IDC_PRINT_RECIPE);
     ClearFaultPlan();
@@ -255,7 +362,8 @@ TEST_F(PrintRecipeTest, OpenModeOfTheSourceIsUsed) {
         for (const char* mode : {"rb", "r+b"}) {
             ExpectFileChosen("soups.txt");
             if (std::string(mode) == "rb")
-                script.ExpectMessage("Recipe Leek Soup has been sent to file soups.txt", "Information", MB_ICONINFORMATION);
+                script.ExpectMessage("Recipe Leek Soup has been sent to file " + HomePath("soups.txt"), "Information",
+                                     MB_ICONINFORMATION);
             else
                 script.ExpectMessage("Unable to open the data file", "Error", MB_ICONSTOP);
             PrintRecipe(&Win(), "Leek Soup", DataFileName().c_str(), rec.TextOffset, rec.IngredientsLen, rec.DirectionsLen, mode);

@@ -23,7 +23,8 @@ protected:
             TestScript::Type(d, IDC_PRINT_FILE_NAME, file.c_str());
             TestScript::Click(d, IDOK);
         });
-        script.ExpectMessage("Recipe " + title + " has been sent to file " + file, "Information", MB_ICONINFORMATION);
+        script.ExpectMessage("Recipe " + title + " has been sent to file " + HomePath(file), "Information",
+                             MB_ICONINFORMATION);
     }
 
     static std::string WithoutCarriageReturns(const std::string& text) {
@@ -39,7 +40,7 @@ protected:
     }
 
     std::string FileText(const std::string& name) const {
-        const std::vector<char> bytes = ReadFile(DataPath(name));
+        const std::vector<char> bytes = ReadFile(HomePath(name));
         return WithoutCarriageReturns(std::string(bytes.begin(), bytes.end()));
     }
 

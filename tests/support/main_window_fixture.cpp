@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <strings.h>
+
+#include "print/print_text_file.h"
 
 namespace {
 bool LessIgnoringCase(const std::string& a, const std::string& b) { return ::strcasecmp(a.c_str(), b.c_str()) < 0; }
@@ -16,6 +19,13 @@ void MainWindowTest::SetUp() {
     startDir_ = ::mkdtemp(pattern);
     std::filesystem::create_directory(DataDir());
     previousDir_ = QDir::currentPath().toStdString();
+    // A home of the test's own: what the program keeps or writes there stays inside the test.
+    const char* home = std::getenv("HOME");
+    hadHome_ = home != nullptr;
+    previousHome_ = home ? home : "";
+    std::filesystem::create_directory(HomeDir());
+    ::setenv("HOME", HomeDir().c_str(), 1);
+    ForgetPrintFolder();
     ClearFaultPlan();
     ResetStore();
 }
@@ -29,6 +39,11 @@ void MainWindowTest::TearDown() {
     ResetStore();
     script.VerifyDone();
     QDir::setCurrent(QString::fromStdString(previousDir_));
+    if (hadHome_)
+        ::setenv("HOME", previousHome_.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+    ForgetPrintFolder();
     std::filesystem::remove_all(startDir_);
 }
 

@@ -46,6 +46,9 @@ protected:
     const std::string& StartDir() const { return startDir_; }
     std::string DataDir() const { return startDir_ + "/recipes"; }
     std::string DataPath(const std::string& name) const { return DataDir() + "/" + name; }
+    // The home folder while the test runs ($HOME), a folder of the test's own.
+    std::string HomeDir() const { return startDir_ + "/home"; }
+    std::string HomePath(const std::string& name) const { return HomeDir() + "/" + name; }
 
     TZestoryWin& Win() { return *win_; }
     // Sends a menu command or a button click, as the user would.
@@ -72,5 +75,7 @@ protected:
 private:
     std::string startDir_;
     std::string previousDir_;
+    std::string previousHome_;
+    bool hadHome_ = false;
     std::unique_ptr<TZestoryWin> win_;
 };

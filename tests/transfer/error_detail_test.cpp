@@ -56,8 +56,6 @@ TEST_P(TransferErrorDetailTest, NamesThePathAndTheSystemsReason) {
 INSTANTIATE_TEST_SUITE_P(
     Errors, TransferErrorDetailTest,
     ::testing::Values(
-        DetailCase{"CategoryIndexInAMissingDirectory", false, "/nonexistent-zestory-dir/", "Unable to Create Category Index",
-                   "category.idx", ENOENT},
         DetailCase{"CategoryIndexBelowAPlainFile", false, "{blocker}/export/", "Unable to Create Category Index",
                    "category.idx", ENOTDIR},
         DetailCase{"CategoryIndexWithNoMedium", false, "A:\\", "Unable to Create Category Index", "", 0},
@@ -76,11 +74,13 @@ void Capture(QtMsgType, const QMessageLogContext& context, const QString& messag
 TEST_F(TransferTest, TransferErrorsAreLoggedOnlyWhenAskedFor) {
     Seed({{"Soups", {{"Broth", "bones\r\n", "Simmer."}}}});
     Start();
+    const std::string blocker = StartDir() + "/blocker";
+    std::ofstream(blocker) << "not a directory";
     g_logged.clear();
     const QtMessageHandler previous = qInstallMessageHandler(Capture);
     for (const bool enabled : {false, true}) {
         QLoggingCategory::setFilterRules(enabled ? QStringLiteral("zestory.transfer.debug=true") : QString());
-        ExpectSaveCategoryDialog("/nonexistent-zestory-dir/", {0});
+        ExpectSaveCategoryDialog(blocker + "/export/", {0});
         script.ExpectMessage("Unable to Create Category Index", "Error", MB_ICONSTOP);
         Command(CM_SAVE_CATEGORY);
     }
@@ -88,7 +88,7 @@ TEST_F(TransferTest, TransferErrorsAreLoggedOnlyWhenAskedFor) {
     qInstallMessageHandler(previous);
     ASSERT_EQ(g_logged.size(), 1u);
     EXPECT_EQ(g_logged[0].first, "zestory.transfer");
-    EXPECT_NE(g_logged[0].second.find("/nonexistent-zestory-dir/category.idx: No such file or directory"),
+    EXPECT_NE(g_logged[0].second.find(blocker + "/export/category.idx: Not a directory"),
               std::string::npos)
         << g_logged[0].second;
 }

@@ -8,7 +8,7 @@ struct TypedCase {
     const char* typed;     // as the user types it
     const char* where;     // directory it names: "medium", or relative to the data directory
     const char* index;     // the exported category index written there
-    const char* otherForm; // the same directory typed the other way, which must not find the export
+    const char* otherForm; // the same directory typed the other way
 };
 
 class TypedPathTest : public TransferTest, public ::testing::WithParamInterface<TypedCase> {
@@ -34,18 +34,16 @@ TEST_P(TypedPathTest, CategoryExportIsNamedAndFoundByTheTypedForm) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(FilesIn(dir), expected) << c.typed;
 
-    // Typed the other way the same directory holds no export.
-    ExpectLoadCategorySource(c.otherForm);
-    script.ExpectMessage("Specified Directory does not contain any categories to load", "Error", MB_ICONSTOP);
-    Command(CM_LOAD_CATEGORY);
-    EXPECT_EQ(CategoryEntries(), (std::vector<std::string>{"Soups"})) << c.otherForm;
-
-    std::vector<std::string> listed;
-    ExpectLoadCategorySource(c.typed);
-    ExpectLoadCategoryList({0}, false, &listed);
-    Command(CM_LOAD_CATEGORY);
-    EXPECT_EQ(listed, (std::vector<std::string>{"Soups"})) << c.typed;
-    EXPECT_EQ(CategoryEntries(), (std::vector<std::string>{"Soups", "Soups"})) << c.typed;
+    // Typed either way, the load finds the export: under the name the typed form gives, else the other.
+    for (const char* typed : {c.typed, c.otherForm}) {
+        std::vector<std::string> listed;
+        ExpectLoadCategorySource(typed);
+        ExpectLoadCategoryList({0}, false, &listed);
+        Command(CM_LOAD_CATEGORY);
+        EXPECT_EQ(listed, (std::vector<std::string>{"Soups"})) << typed;
+    }
+    EXPECT_EQ(CategoryEntries(), (std::vector<std::string>{"Soups", "Soups", "Soups"}));
+    EXPECT_EQ(FilesIn(dir), expected) << "a load writes nothing into the export";
 }
 
 TEST_P(TypedPathTest, RecipeExportLiesInTheDirectoryEitherWay) {
