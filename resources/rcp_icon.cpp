@@ -3,6 +3,8 @@
 
 #include <QPixmap>
 
+#include "resources/desktop_icon.h"
+
 namespace {
 // "RCPICON": a recipe card with a lemon wedge, 32 x 32 in 16 colours.
 const char* const kRcpIconXpm[] = {
@@ -52,4 +54,12 @@ const char* const kRcpIconXpm[] = {
     "................................"};
 }  // namespace
 
-QIcon RcpIcon() { return QIcon(QPixmap(kRcpIconXpm)); }
+QImage RcpIconImage() { return QPixmap(kRcpIconXpm).toImage(); }
+
+QIcon RcpIcon() {
+    // The window's icon at every size a desktop asks for, each drawn for its size (on a screen of
+    // 144 dpi, or in a task switcher, the 32-pixel picture would be enlarged).
+    QIcon icon{QPixmap(kRcpIconXpm)};
+    for (int size : {16, 22, 24, 48, 64, 128, 256}) icon.addPixmap(QPixmap::fromImage(DesktopIcon(size)));
+    return icon;
+}
