@@ -13,6 +13,7 @@
 #include <QListView>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -256,6 +257,68 @@ TEST_F(FontScalingTest, ADesktopThemesFontLeavesTheDesignsFace) {
         }
     }
     QApplication::setFont(previous);
+}
+
+// Pixels of ink the list's own delegate draws for the entry when its row is `high` pixels high, on a
+// canvas with room above and below (the style clips an entry's text to its row).
+int InkOfEntry(QListView* view, int row, int high) {
+    const QModelIndex index = view->model()->index(row, 0);
+    const int wide = view->visualRect(index).width();
+    constexpr int kRoom = 10;
+    QImage canvas(wide, high + 2 * kRoom, QImage::Format_ARGB32);
+    const QColor field = view->palette().color(QPalette::Base);
+    canvas.fill(field);
+    {
+        QPainter painter(&canvas);
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.widget = view;
+        option.font = view->font();
+        option.rect = QRect(0, kRoom, wide, high);
+        option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        option.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        view->itemDelegate()->paint(&painter, option, index);
+    }
+    int ink = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < wide; ++x)
+            if (canvas.pixelColor(x, y) != field) ++ink;
+    return ink;
+}
+
+// An accented entry below the selected one keeps its accents: rows a line high or more, each
+// entry's ink inside its own row, and the selection's colour inside the selected row only.
+TEST_F(FontScalingTest, AccentsStayInsideTheirRows) {
+    for (double points : {8.0, 9.0, 11.0, 14.0}) {
+        for (const char* family : {"Liberation Sans", "DejaVu Sans"}) {
+            QFont font(QString::fromLatin1(family));
+            font.setPointSizeF(points);
+            SetProgramFont(&font);
+            Start();
+            const std::string where = std::string(family) + " " + std::to_string(points);
+            auto* view = qobject_cast<QListView*>(Win().RecipeListBox->GetWidget());
+            ASSERT_NE(view, nullptr);
+            Win().GetWidget()->show();
+            ASSERT_EQ(view->model()->rowCount(), 3);
+            Win().RecipeListBox->SetSelIndex(0);  // Crème Brûlée, over Crêpes and Éclair
+            const QFontMetrics m(view->font());
+            for (int row = 0; row < 3; ++row) {
+                EXPECT_GE(view->visualRect(view->model()->index(row, 0)).height(), m.lineSpacing()) << where;
+                // As much ink in its row as in a row of ample room: no accent cut off.
+                const int high = view->visualRect(view->model()->index(row, 0)).height();
+                EXPECT_EQ(InkOfEntry(view, row, high), InkOfEntry(view, row, high + 8)) << where << " row " << row;
+            }
+            const QImage shown = view->viewport()->grab().toImage();
+            const QRect selected = view->visualRect(view->model()->index(0, 0));
+            const QColor highlight = view->palette().color(QPalette::Active, QPalette::Highlight);
+            int stray = 0;
+            for (int y = selected.bottom() + 1; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (shown.pixelColor(x, y) == highlight) ++stray;
+            EXPECT_EQ(stray, 0) << where;
+            Exit();
+        }
+    }
 }
 
 // The screen's settings that only a fresh process takes: dpi, a scale factor, with Qt's own scaling
