@@ -121,7 +121,7 @@ ButtonFace ButtonFaceOf(const QPushButton& button) {
     const QFontMetrics metrics(button.font());
     const int textHeight = metrics.height();
     QString shown = button.text();
-    shown.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+    shown.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
     const int textWidth = metrics.horizontalAdvance(shown);
     ButtonFace face;
     face.Text = QRect(room.left(), room.top() + (room.height() - textHeight) / 2, room.width(), textHeight);
