@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <QPushButton>
 
 #include "platform/button.h"
@@ -26,6 +27,28 @@ bool InkInQuarter(const QImage& image, const QRect& r, int quarter, const QColor
                 return true;
         }
     return false;
+}
+
+int DarkPixels(const QImage& image, const QRect& r) {
+    int dark = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() < 80 && c.green() < 80 && c.blue() < 80) ++dark;
+        }
+    return dark;
+}
+
+// The button's text drawn alone, in its font, black on white: the ink it should show.
+int TextInk(const QPushButton& button, const QRect& r) {
+    QImage image(r.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setFont(button.font());
+    p.setPen(Qt::black);
+    p.drawText(QRect(QPoint(0, 0), r.size()), Qt::AlignCenter | Qt::TextShowMnemonic, button.text());
+    p.end();
+    return DarkPixels(image, image.rect());
 }
 
 struct GlyphCase {
@@ -56,6 +79,10 @@ TEST_P(ButtonLookTest, GlyphIsDrawnWhereTheFaceSays) {
     const QImage image = button.grab().toImage();
     for (int quarter : c.quarters)
         EXPECT_TRUE(InkInQuarter(image, face.Glyph, quarter, c.colour)) << "quarter " << quarter;
+    // The text where the face puts it, whole (not moved or shrunk by the glyph's drawing).
+    if (c.enabled) {
+        EXPECT_GE(DarkPixels(image, face.Text), TextInk(button, face.Text) * 8 / 10);
+    }
     // Nothing of the glyph's colour outside it (the text is drawn in the text colour).
     const QRect outside = face.Glyph.adjusted(-1, -1, 1, 1);
     int stray = 0;
