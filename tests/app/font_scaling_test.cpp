@@ -27,6 +27,7 @@
 #include "platform/dialog_template.h"
 #include "platform/dialog_units.h"
 #include "platform/modal_runner.h"
+#include "search/search_win.h"
 #include "tests/support/main_window_fixture.h"
 
 namespace {
@@ -205,6 +206,18 @@ protected:
             dialog.GetWidget()->show();
             CheckWindow(dialog.GetWidget(), t->Name, f);
             dialog.GetWidget()->hide();
+        }
+        {
+            // The progress window: a pixel layout of its own, scaled as the main window's is.
+            TSearchWin progress(&Win(), "Searching Recipe Titles");
+            progress.Create();
+            CheckWindow(progress.GetWidget(), "progress window", f);
+            const QRect gauge = progress.Gauge->GetWidget()->geometry();
+            const QRect cancel = progress.GetClientWidget()->findChild<QPushButton*>()->geometry();
+            f.Expect(!gauge.intersects(cancel), "progress window", QStringLiteral("gauge over Cancel"));
+            f.Expect(QFontMetrics(progress.Gauge->GetWidget()->font()).height() <= gauge.height(), "progress window",
+                     QStringLiteral("percentage higher than the gauge"));
+            progress.Destroy();
         }
         for (unsigned flags : {MB_OK | MB_ICONSTOP, MB_YESNO | MB_ICONQUESTION, MB_OKCANCEL | MB_ICONINFORMATION,
                                MB_YESNOCANCEL | MB_ICONEXCLAMATION}) {
