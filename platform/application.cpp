@@ -13,9 +13,18 @@ TApplication* Running = nullptr;
 
 TApplication* GetApplicationObject() { return Running; }
 
+void UseWholeDevicePixels() {
+    // A screen of 120 or 144 dpi gives the fonts more pixels and the layouts grow with them; a
+    // fractional pixel ratio instead would draw the one-pixel frames of lists and fields at
+    // fractions of a pixel, where they vanish.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
+}
+
 TApplication::TApplication(const char* name, int& argc, char** argv) : Name(name ? name : "") {
-    if (QApplication::instance() == nullptr)
+    if (QApplication::instance() == nullptr) {
+        UseWholeDevicePixels();
         OwnQApp = std::make_unique<QApplication>(argc, argv);
+    }
     // The program ends when its main window is destroyed, not when a window happens to close.
     QApplication::setQuitOnLastWindowClosed(false);
     Running = this;

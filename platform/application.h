@@ -40,3 +40,6 @@ private:
 
 // The running application object, or nullptr.
 TApplication* GetApplicationObject();
+// Device pixels in whole numbers per layout pixel (what a screen's dpi adds beyond that goes to the
+// fonts, and the layouts follow them). Called before the Qt application is made.
+void UseWholeDevicePixels();

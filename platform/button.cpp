@@ -2,6 +2,8 @@
 #include "platform/button.h"
 
 #include <QButtonGroup>
+#include <QEvent>
+#include <algorithm>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,20 +16,23 @@
 
 namespace {
 
-constexpr int kGlyphSize = 16;
-constexpr int kGlyphPen = 3;
+constexpr int kGlyphUnits = 16;  // the glyph's drawing grid
+constexpr double kGlyphPen = 3;  // in grid units
 constexpr int kGlyphGap = 2;
 const QColor kCheckColour(0, 128, 0);
 const QColor kCrossColour(192, 0, 0);
+constexpr const char* kGlyphProperty = "zestoryGlyph";
 
-// Painted at the screen's pixel density so that the glyph stays sharp on a scaled screen.
-QIcon PaintedGlyph(bool check, qreal pixelRatio) {
-    QPixmap pixmap(QSize(kGlyphSize, kGlyphSize) * pixelRatio);
-    pixmap.setDevicePixelRatio(pixelRatio);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
+// The check or the cross, drawn into `place` at whatever size it has.
+void PaintGlyph(QPainter& p, const QRect& place, bool check, bool enabled) {
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(check ? kCheckColour : kCrossColour, kGlyphPen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.translate(place.topLeft());
+    const double unit = static_cast<double>(place.width()) / kGlyphUnits;
+    p.scale(unit, unit);
+    QColor colour = check ? kCheckColour : kCrossColour;
+    if (!enabled) colour = QColor(128, 128, 128);
+    p.setPen(QPen(colour, kGlyphPen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     if (check) {
         const QPointF tick[] = {{2.5, 8.5}, {6.5, 12.5}, {13.5, 3.5}};
         p.drawPolyline(tick, 3);
@@ -35,49 +40,57 @@ QIcon PaintedGlyph(bool check, qreal pixelRatio) {
         p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
         p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
     }
-    p.end();
-    return QIcon(pixmap);
+    p.restore();
 }
 
-// The custom push button: glyph (OK: check, Cancel: cross) above its text on a raised face.
-class BitmapButton : public QPushButton {
-public:
-    BitmapButton(QWidget* parent, int glyph) : QPushButton(parent), Glyph(glyph) {}
+QStyleOptionButton OptionFor(const QPushButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.features = QStyleOptionButton::None;
+    if (button.isDefault() || button.autoDefault())
+        option.features |= QStyleOptionButton::AutoDefaultButton;
+    if (button.isDefault())
+        option.features |= QStyleOptionButton::DefaultButton;
+    option.state |= button.isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
+    return option;
+}
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QStylePainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        const QString label = option.text;
-        option.text.clear();
-        option.icon = QIcon();
-        painter.drawControl(QStyle::CE_PushButton, option);
-        QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-        if (isDown())
-            area.translate(1, 1);
-        const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
-        int textFlags = Qt::AlignCenter | Qt::TextShowMnemonic;
-        if (Glyph != 0) {
-            const QIcon icon = PaintedGlyph(Glyph == IDOK, devicePixelRatioF());
-            const int textHeight = fontMetrics().height();
-            const int top = area.top() + (area.height() - kGlyphSize - kGlyphGap - textHeight) / 2;
-            const QRect glyph(area.left() + (area.width() - kGlyphSize) / 2, top, kGlyphSize, kGlyphSize);
-            icon.paint(&painter, glyph, Qt::AlignCenter, mode);
-            area = QRect(area.left(), glyph.bottom() + 1 + kGlyphGap, area.width(), textHeight);
-            textFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic;
-        }
-        style()->drawItemText(&painter, area, textFlags, palette(), isEnabled(), label, QPalette::ButtonText);
-        if (hasFocus()) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
-            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
-        }
+// Every push button of the program is painted here, so that buttons of one kind look alike in the
+// main window, the dialogs and the message boxes: the style's raised face, the program's font, and
+// for OK and Cancel (and a message box's Yes and No) the check or cross glyph with the text.
+class ButtonPainter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button == nullptr || event->type() != QEvent::Paint)
+            return false;
+        Paint(*button);
+        return true;
     }
 
 private:
-    int Glyph;  // IDOK, IDCANCEL or 0
+    static void Paint(QPushButton& button) {
+        QStylePainter painter(&button);
+        const QStyleOptionButton option = OptionFor(button);
+        QStyle* style = button.style();
+        painter.drawControl(QStyle::CE_PushButtonBevel, option);
+        ButtonFace face = ButtonFaceOf(button);
+        if (button.isDown()) {
+            face.Glyph.translate(1, 1);
+            face.Text.translate(1, 1);
+        }
+        const int glyph = button.property(kGlyphProperty).toInt();
+        if (!face.Glyph.isEmpty())
+            PaintGlyph(painter, face.Glyph, glyph == IDOK || glyph == IDYES, button.isEnabled());
+        style->drawItemText(&painter, face.Text, Qt::AlignCenter | Qt::TextShowMnemonic, button.palette(),
+                            button.isEnabled(), button.text(), QPalette::ButtonText);
+        if (button.hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(&button);
+            focus.rect = style->subElementRect(QStyle::SE_PushButtonFocusRect, &option, &button);
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    }
 };
 
 bool IsStandardBitmapButton(ControlKind kind, int id) {
@@ -94,12 +107,47 @@ TButton::TButton(TWindow* parent, int id, const char* text, int x, int y, int w,
 
 TButton::TButton(TWindow* parent, int resourceId) : TControl(parent, resourceId) { Kind = ControlKind::Button; }
 
+void UseProgramButtonLook(QPushButton* button, int glyph) {
+    static ButtonPainter painter;
+    button->setProperty(kGlyphProperty, glyph);
+    button->setIcon(QIcon());  // a theme's icons on dialog buttons would be a third look
+    button->removeEventFilter(&painter);
+    button->installEventFilter(&painter);
+}
+
+ButtonFace ButtonFaceOf(const QPushButton& button) {
+    const QStyleOptionButton option = OptionFor(button);
+    const QRect room = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+    const QFontMetrics metrics(button.font());
+    const int textHeight = metrics.height();
+    QString shown = button.text();
+    shown.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    const int textWidth = metrics.horizontalAdvance(shown);
+    ButtonFace face;
+    face.Text = QRect(room.left(), room.top() + (room.height() - textHeight) / 2, room.width(), textHeight);
+    if (button.property(kGlyphProperty).toInt() == 0)
+        return face;
+    // Above the text where the button is tall enough for a glyph of some two thirds of a line, as
+    // big as a third of a line more than the text; else beside it, as high as the text.
+    const int wanted = textHeight * 4 / 3;
+    const int above = std::min(wanted, room.height() - textHeight - kGlyphGap);
+    if (above >= textHeight * 2 / 3) {
+        const int top = room.top() + (room.height() - above - kGlyphGap - textHeight) / 2;
+        face.Glyph = QRect(room.left() + (room.width() - above) / 2, top, above, above);
+        face.Text = QRect(room.left(), face.Glyph.bottom() + 1 + kGlyphGap, room.width(), textHeight);
+        return face;
+    }
+    const int side = std::min(textHeight, room.height());
+    const int left = room.left() + std::max(0, (room.width() - side - kGlyphGap - textWidth) / 2);
+    face.Glyph = QRect(left, room.top() + (room.height() - side) / 2, side, side);
+    face.Text = QRect(face.Glyph.right() + 1 + kGlyphGap, face.Text.top(), textWidth, textHeight);
+    return face;
+}
+
 QWidget* TButton::CreateWidget(QWidget* parentWidget) {
-    QPushButton* button = nullptr;
-    if (Kind == ControlKind::BorBtn)
-        button = new BitmapButton(parentWidget, IsStandardBitmapButton(Kind, Attr.Id) ? Attr.Id : 0);
-    else
-        button = new QPushButton(parentWidget);
+    auto* button = new QPushButton(parentWidget);
+    // OK and Cancel show their glyph whichever kind of button the template made them.
+    UseProgramButtonLook(button, Attr.Id == IDOK || Attr.Id == IDCANCEL ? Attr.Id : 0);
     button->setDefault((Attr.Style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
     Track(QObject::connect(button, &QPushButton::clicked, button, [this] { NotifyParent(BN_CLICKED); }));
     return button;

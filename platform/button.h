@@ -4,6 +4,20 @@
 // A click reaches the parent as BN_CLICKED, which its table can bind with EvCommand(id, ...).
 #include "platform/control.h"
 
+class QPushButton;
+
+// Paints the button as every push button of the program is painted; glyph IDOK or IDYES puts the
+// check above its text, IDCANCEL or IDNO the cross, 0 none.
+void UseProgramButtonLook(QPushButton* button, int glyph);
+#include <QRect>
+
+// Where a button painted so shows its glyph (empty: none) and its text.
+struct ButtonFace {
+    QRect Glyph;
+    QRect Text;
+};
+ButtonFace ButtonFaceOf(const QPushButton& button);
+
 class TButton : public TControl {
 public:
     TButton(TWindow* parent, int id, const char* text, int x, int y, int w, int h, bool isDefault = false);

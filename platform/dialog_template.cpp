@@ -32,3 +32,5 @@ const DialogTemplate* FindDialogTemplate(std::string_view name) {
             return known;
     return nullptr;
 }
+
+const std::vector<const DialogTemplate*>& RegisteredDialogTemplates() { return Registry(); }

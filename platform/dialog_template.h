@@ -50,3 +50,5 @@ struct DialogTemplate {
 // its templates (static storage; the registry keeps the pointer) before any dialog runs.
 void RegisterDialogTemplate(const DialogTemplate& dialog);
 const DialogTemplate* FindDialogTemplate(std::string_view name);
+// Every template registered, in the order of registration.
+const std::vector<const DialogTemplate*>& RegisteredDialogTemplates();

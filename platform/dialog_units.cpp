@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QString>
 #include <cstring>
+#include <optional>
 
 namespace {
 constexpr const char* kStandInFace = "Liberation Sans";
@@ -15,6 +16,15 @@ constexpr int kUnitsPerBaseY = 8;
 constexpr int kSystemBaseX = 8;
 constexpr int kSystemBaseY = 16;
 constexpr int kHighWordShift = 16;
+constexpr int kDesignPoints = 8;
+// Liberation Sans 8 pt at 96 dpi: "A".."z" advance 333 pixels, so (333 / 26 + 1) / 2 = 6; height 12.
+constexpr int kDesignBaseX = 6;
+constexpr int kDesignBaseY = 12;
+
+std::optional<QFont>& ReplacedFont() {
+    static std::optional<QFont> font;
+    return font;
+}
 
 // Faces the old dialogs named that we draw with the stand-in.
 bool IsOldDialogFace(const char* face) {
@@ -30,11 +40,24 @@ QFont DialogFont(int points) {
     return font;
 }
 
+QFont ProgramFont() { return ReplacedFont() ? *ReplacedFont() : DialogFont(kDesignPoints); }
+
+void SetProgramFont(const QFont* font) {
+    if (font != nullptr)
+        ReplacedFont() = *font;
+    else
+        ReplacedFont().reset();
+}
+
 QFont TemplateFont(const char* face, int points) {
     if (points <= 0)
-        points = 8;
-    if (IsOldDialogFace(face))
-        return DialogFont(points);
+        points = kDesignPoints;
+    if (IsOldDialogFace(face)) {
+        QFont font = ProgramFont();
+        if (points != kDesignPoints)
+            font.setPointSizeF(font.pointSizeF() * points / kDesignPoints);
+        return font;
+    }
     QFont font(QString::fromLatin1(face));
     font.setPointSize(points);
     return font;
@@ -52,5 +75,14 @@ int DluToPixelsY(const DialogBaseUnits& base, int dlu) { return dlu * base.Y / k
 QRect MapDialogRect(const DialogBaseUnits& base, int x, int y, int cx, int cy) {
     return QRect(DluToPixelsX(base, x), DluToPixelsY(base, y), DluToPixelsX(base, cx), DluToPixelsY(base, cy));
 }
+
+DialogBaseUnits DesignBaseUnits() { return {kDesignBaseX, kDesignBaseY}; }
+
+PixelScale PixelScaleFor(const QFont& font) { return {DesignBaseUnits(), BaseUnitsOf(font)}; }
+
+int PixelScale::X(int px) const { return Design.X > 0 ? px * Font.X / Design.X : px; }
+int PixelScale::Y(int px) const { return Design.Y > 0 ? px * Font.Y / Design.Y : px; }
+
+QRect PixelScale::Map(const QRect& r) const { return QRect(X(r.x()), Y(r.y()), X(r.width()), Y(r.height())); }
 
 long GetDialogBaseUnits() { return (static_cast<long>(kSystemBaseY) << kHighWordShift) | kSystemBaseX; }

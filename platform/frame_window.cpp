@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ansi.h"
+#include "platform/face_palette.h"
 #include "platform/widget_link.h"
 
 using namespace platform_detail;
@@ -69,6 +70,7 @@ QWidget* TFrameWindow::CreateWidget(QWidget* parentWidget) {
     }
     // Owned by the parent's window but a window of its own.
     auto* frame = new FrameWidget(parentWidget ? parentWidget->window() : nullptr, FlagsFor(Attr.Style));
+    frame->setFont(ProgramFont());
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -89,8 +91,29 @@ void TFrameWindow::ApplyAttributes() {
         return;
     if (!Icon.isNull())
         widget->setWindowIcon(Icon);
-    if (!(Attr.Style & WS_THICKFRAME) && Attr.W > 0 && Attr.H > 0)
-        widget->setFixedSize(Attr.W, Attr.H);
+    const PixelScale scale = LayoutScale();
+    if (Attr.W > 0 && Attr.H > 0) {
+        const QSize size(scale.X(Attr.W), scale.Y(Attr.H));
+        if (!(Attr.Style & WS_THICKFRAME))
+            widget->setFixedSize(size);
+        else
+            widget->resize(size);
+    }
+    if (MenuBar)
+        StyleMenu(MenuBar.data());
+}
+
+PixelScale TFrameWindow::LayoutScale() const {
+    if (Attr.Style & WS_CHILD)
+        return TWindow::LayoutScale();
+    const QWidget* widget = GetWidget();
+    return PixelScaleFor(widget != nullptr ? widget->font() : ProgramFont());
+}
+
+void TFrameWindow::StyleMenu(QWidget* menu) const {
+    menu->setFont(ProgramFont());
+    if (BackgroundColour())
+        SetFace(menu, *BackgroundColour());
 }
 
 QWidget* TFrameWindow::GetClientWidget() const { return Client.data(); }
@@ -111,6 +134,7 @@ void TFrameWindow::BuildMenu() {
     MenuBar->setVisible(!Menu.empty());
     for (const TMenuPopup& popupData : Menu) {
         QMenu* popup = MenuBar->addMenu(ansi::ToQString(popupData.Text));
+        StyleMenu(popup);
         Track(QObject::connect(popup, &QMenu::aboutToShow, popup, [this, popup] { UpdatePopup(popup); }));
         for (const TMenuItem& item : popupData.Items) {
             if (item.Text == nullptr) {

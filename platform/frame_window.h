@@ -36,6 +36,8 @@ public:
 
     QWidget* GetClientWidget() const override;
     const char* GetClassName() const override { return "TFrameWindow"; }
+    // A top-level frame draws in the program's font and scales its pixel layout with it.
+    PixelScale LayoutScale() const override;
 
 protected:
     QWidget* CreateWidget(QWidget* parentWidget) override;
@@ -45,6 +47,8 @@ protected:
 private:
     void BuildMenu();
     void UpdatePopup(QMenu* popup);
+    // The menu bar and its popups in the window's own colours and font, whatever the desktop's.
+    void StyleMenu(QWidget* menu) const;
 
     TMenuData Menu;
     QIcon Icon;

@@ -31,6 +31,8 @@ namespace {
 
 constexpr int kDefaultTabStop = 32;  // dialog units between default tab stops
 constexpr int kUnitsPerBaseX = 4;
+constexpr int kRowPadding = 1;  // pixels above and below a row's line
+constexpr int kColumnGap = 4;   // pixels at least between a column's text and the next column
 
 std::string_view BytesOf(const char* text) { return text == nullptr ? std::string_view() : std::string_view(text); }
 
@@ -240,6 +242,15 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     std::vector<int> StopsDlu;  // empty: every kDefaultTabStop; one: every that many
+    std::vector<int> ColumnStarts;  // pixels from a row's left edge where columns start (AlignColumns)
+
+    // A row is at least a line of the list's font high, with a pixel above and below, so that accents
+    // over capitals stay inside their own row.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(size.height(), QFontMetrics(option.font).lineSpacing() + 2 * kRowPadding));
+        return size;
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         PaintEntry(painter, option, index);
@@ -262,7 +273,7 @@ public:
 
     void PaintEntry(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
         const QString text = index.data(Qt::DisplayRole).toString();
-        if (!text.contains(QLatin1Char('\t'))) {
+        if (!text.contains(QLatin1Char('\t')) && ColumnStarts.empty()) {
             QStyleOptionViewItem plain = option;
             plain.state &= ~QStyle::State_HasFocus;  // our own mark instead of the style's
             QStyledItemDelegate::paint(painter, plain, index);
@@ -285,10 +296,13 @@ public:
                                                                  ? QPalette::HighlightedText
                                                                  : QPalette::Text));
         int x = 0;
+        const int origin = ColumnStarts.empty() ? area.left() : option.rect.left();
         for (qsizetype i = 0; i < columns.size(); ++i) {
-            if (i > 0)
+            if (static_cast<std::size_t>(i) < ColumnStarts.size())
+                x = std::max(i > 0 ? x + kColumnGap : 0, ColumnStarts[static_cast<std::size_t>(i)]);
+            else if (i > 0)
                 x = NextStop(x, base);
-            const QRect cell(area.left() + x, area.top(), std::max(0, area.width() - x), area.height());
+            const QRect cell(origin + x, area.top(), std::max(0, area.right() + 1 - origin - x), area.height());
             painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, columns[i]);
             // Only a column with another after it needs its width: where the next one starts.
             if (i + 1 < columns.size())
@@ -343,6 +357,14 @@ private:
 class ListView : public QListView {
 public:
     using QListView::QListView;
+
+    // At a fractional pixel ratio (a scale factor of 1.5, say) the entries' area, rounded out to whole
+    // device pixels, would cover the right and bottom lines of the frame: it ends a pixel short.
+    void KeepFrameInSight() {
+        const qreal ratio = devicePixelRatioF();
+        const bool fractional = ratio != static_cast<qreal>(static_cast<int>(ratio));
+        setViewportMargins(0, 0, fractional ? 1 : 0, fractional ? 1 : 0);
+    }
 
     std::function<void()> UserSelectionChanged;
     std::function<void()> DoubleClicked;
@@ -454,6 +476,8 @@ QWidget* TListBox::CreateWidget(QWidget* parentWidget) {
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy((Attr.Style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     view->setFrameShape((Attr.Style & WS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
+    if (Attr.Style & WS_BORDER)
+        view->KeepFrameInSight();
     if (Attr.Style & LBS_MULTIPLESEL)
         view->setSelectionMode(QAbstractItemView::MultiSelection);
     else if (Attr.Style & LBS_EXTENDEDSEL)
@@ -668,6 +692,18 @@ int TListBox::SetSelItemRange(bool select, int first, int last) {
     const QItemSelection range(model->index(first, 0), model->index(last, 0));
     ViewOf(widget)->selectionModel()->select(range, select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
     return 0;
+}
+
+void TListBox::AlignColumns(const std::vector<int>& starts) {
+    QWidget* widget = GetWidget();
+    if (widget == nullptr)
+        return;
+    QListView* view = ViewOf(widget);
+    const int left = widget->x() + view->viewport()->x();
+    std::vector<int> columns;
+    for (int x : starts) columns.push_back(std::max(0, x - left));
+    static_cast<TabStopDelegate*>(view->itemDelegate())->ColumnStarts = columns;
+    widget->update();
 }
 
 bool TListBox::SetTabStops(int count, const int* tabs) {

@@ -67,6 +67,9 @@ public:
     // Tab stops for entries like "a\tb", in dialog units of the list's own font (LBS_USETABSTOPS is
     // implied). Without any, tabs stop every 32 dialog units.
     bool SetTabStops(int count, const int* tabs);
+    // Columns of the entries (split at tabs) start at these x positions of the parent's client area,
+    // as headings above the list stand; a column whose text runs on pushes the next one along.
+    void AlignColumns(const std::vector<int>& starts);
 
     const char* GetClassName() const override { return "TListBox"; }
 

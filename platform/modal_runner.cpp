@@ -8,11 +8,15 @@
 #include <QMessageBox>
 #include <QAbstractButton>
 #include <QIcon>
+#include <QPushButton>
 #include <QStringList>
 #include <memory>
 #include <vector>
 
 #include "platform/ansi.h"
+#include "platform/button.h"
+#include "platform/dialog_units.h"
+#include "platform/face_palette.h"
 #include "platform/dialog.h"
 #include "platform/message_box.h"
 #include "platform/top_level.h"
@@ -55,6 +59,21 @@ std::vector<QMessageBox::StandardButton> ButtonOrder(unsigned flags) {
     case MB_YESNO: return {QMessageBox::Yes, QMessageBox::No};
     case MB_YESNOCANCEL: return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
     default: return {QMessageBox::Ok};
+    }
+}
+
+// The dialogs' face, and the size of their OK and Cancel buttons (dialog units).
+const QColor kMessageFace(192, 192, 192);
+constexpr int kButtonWidthDlu = 37;
+constexpr int kButtonHeightDlu = 25;
+
+int GlyphFor(QMessageBox::StandardButton button) {
+    switch (button) {
+    case QMessageBox::Ok: return IDOK;
+    case QMessageBox::Cancel: return IDCANCEL;
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    default: return 0;
     }
 }
 
@@ -174,6 +193,17 @@ std::unique_ptr<QMessageBox> NewMessageBox(QWidget* parent, const std::string& t
     auto box = std::make_unique<QMessageBox>(IconFor(flags), ansi::ToQString(caption), ansi::ToQString(text),
                                              ButtonsFor(flags), parent);
     box->setTextFormat(Qt::PlainText);
+    // In the program's colours, face and buttons, as its dialogs are, whatever the desktop's theme.
+    box->setFont(ProgramFont());
+    SetFace(box.get(), kMessageFace);
+    box->setAutoFillBackground(true);
+    const QSize buttonSize = MapDialogRect(BaseUnitsOf(box->font()), 0, 0, kButtonWidthDlu, kButtonHeightDlu).size();
+    for (QAbstractButton* button : box->buttons()) {
+        auto* push = qobject_cast<QPushButton*>(button);
+        if (push == nullptr) continue;
+        UseProgramButtonLook(push, GlyphFor(box->standardButton(button)));
+        push->setMinimumSize(buttonSize);
+    }
     const std::vector<QMessageBox::StandardButton> order = ButtonOrder(flags);
     const std::size_t preferred = (flags & MB_DEFMASK) >> 8;
     box->setDefaultButton(order[preferred < order.size() ? preferred : 0]);

@@ -189,7 +189,7 @@ void TWindow::ApplyAttributes() {
         if (Attr.W > 0 && Attr.H > 0)
             widget->resize(Attr.W, Attr.H);
     } else {
-        widget->setGeometry(Attr.X, Attr.Y, Attr.W, Attr.H);
+        widget->setGeometry(PlaceInParent(Attr.X, Attr.Y, Attr.W, Attr.H));
         widget->setVisible((Attr.Style & WS_VISIBLE) != 0);
     }
     if (Attr.Style & WS_DISABLED)
@@ -318,7 +318,7 @@ void TWindow::MoveWindow(int x, int y, int w, int h, bool repaint) {
         Widget->move(x, y);
         Widget->resize(w, h);
     } else {
-        Widget->setGeometry(x, y, w, h);
+        Widget->setGeometry(PlaceInParent(x, y, w, h));
     }
     if (repaint)
         Widget->repaint();
@@ -348,6 +348,17 @@ void TWindow::SetBkgndColor(const QColor& colour) {
 }
 
 void TWindow::Paint(QPainter&, bool, const QRect&) {}
+
+PixelScale TWindow::LayoutScale() const {
+    if ((Attr.Style & WS_CHILD) && Parent != nullptr)
+        return Parent->LayoutScale();
+    return {DesignBaseUnits(), DesignBaseUnits()};
+}
+
+QRect TWindow::PlaceInParent(int x, int y, int w, int h) const {
+    const QRect given(x, y, w, h);
+    return Parent != nullptr ? Parent->LayoutScale().Map(given) : given;
+}
 
 TCtlColor TWindow::EvCtlColor(TWindow&) { return {}; }
 

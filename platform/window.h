@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialog_units.h"
 #include "platform/response_table.h"
 #include "platform/win_constants.h"
 
@@ -117,6 +118,11 @@ public:
 
     virtual const TResponseTable& GetResponseTable() const;
 
+    // How this window's pixel layout (its children's Attr) maps to the screen: a top-level frame
+    // scales it with its font (see PixelScale); a child control uses its parent's; a dialog, whose
+    // template is already in dialog units, none.
+    virtual PixelScale LayoutScale() const;
+
     // Whether the children get the keyboard handling of a dialog box (dialogs, frames with it on).
     bool UsesDialogKeyboard() const { return DialogKeyboard; }
 
@@ -141,9 +147,13 @@ protected:
     void SetChildOrder(const std::vector<TWindow*>& order);
 
     const char* TitleBytes() const { return Title.c_str(); }
+    // The class background set by SetBkgndColor, if any.
+    const std::optional<QColor>& BackgroundColour() const { return Background; }
     std::string Title;  // Windows-1252 bytes
 
 private:
+    // A child's rectangle in its parent's client area, through the parent's layout scale.
+    QRect PlaceInParent(int x, int y, int w, int h) const;
     void CreateChildren();
     void DetachWidget();
     void AddChild(TWindow* child);

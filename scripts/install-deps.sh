@@ -26,7 +26,7 @@ for option in "$@"; do
   case $option in
     --run-only) run_only=true ;;  # make run: the program alone
     --bench) packages+=(libsqlite3-dev libx11-dev libxext-dev libxtst-dev libxdamage-dev xvfb) ;;  # make bench: the SQLite reference, the program driven on a virtual screen, its drawing watched
-    --screenshots) packages+=(imagemagick qt6ct) ;;  # scripts/screenshots.sh, with a dark theme
+    --screenshots) packages+=(imagemagick qt6ct x11-xserver-utils) ;;  # scripts/screenshots.sh: dark theme, xrdb for 144 dpi
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;  # make fuzz: clang++ and libFuzzer
     *) echo "usage: $0 [--run-only] [--bench] [--screenshots] [--fuzz]" >&2; exit 2 ;;
   esac

@@ -4,9 +4,10 @@
 #   docs/main-window.png    the main window over the sample collection
 #   docs/recipe-editor.png  the recipe editor on one of its recipes
 #   docs/main-window-dark.png  the main window under a dark desktop theme (qt6ct's "darker" colours
-#                              with the Fusion style)
+#                              with the Fusion style and the theme's larger font)
 #   docs/import-recipes.png  File > Import Recipes... on files of other programs: what they hold
 #   docs/import-report.png   the report at the end of that import
+#   docs/main-window-144dpi.png  the main window on a screen of 144 dpi (Xft.dpi, as desktops set it)
 # Usage: scripts/screenshots.sh [BUILD_DIR]   (default: build; built first when the program is missing)
 set -euo pipefail
 
@@ -19,8 +20,9 @@ if [ -z "${ZESTORY_SHOTS_SCREEN:-}" ]; then
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cmake --build "$build" -j "$(nproc)" --target zestory zestory_sample
   fi
-  # A screen of its own, so the pictures do not depend on the desktop they are made on.
-  ZESTORY_SHOTS_SCREEN=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build"
+  # A screen of its own, so the pictures do not depend on the desktop they are made on; kept as it
+  # is between the programs (no reset), so that the resources set for the last picture stay.
+  ZESTORY_SHOTS_SCREEN=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$build"
 fi
 
 work=$(mktemp -d)
@@ -128,6 +130,10 @@ cat >"$work/config/qt6ct/qt6ct.conf" <<CONF
 color_scheme_path=/usr/share/qt6ct/colors/darker.conf
 custom_palette=true
 style=Fusion
+
+[Fonts]
+general="DejaVu Sans,12,-1,5,50,0,0,0,0,0"
+fixed="DejaVu Sans Mono,12,-1,5,50,0,0,0,0,0"
 CONF
 (cd "$work" && XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORMTHEME=qt6ct exec "$build/app/zestory") &
 pid=$!
@@ -141,6 +147,27 @@ if [ -n "$main" ]; then
   timeout 10 tail --pid="$pid" -f /dev/null || true
 else
   echo "screenshots: the main window did not appear under the dark theme" >&2
+  status=1
+fi
+
+# The same window on a screen of 144 dpi, told to the program as a desktop tells it (Xft.dpi).
+echo "Xft.dpi: 144" | xrdb -nocpp -merge -
+(cd "$work" && exec "$build/app/zestory") &
+pid=$!
+main=$(wait_for_window Zestory 30)
+if [ -n "$main" ]; then
+  xdotool windowfocus --sync "$main"
+  xdotool mousemove --window "$main" 375 150 click 1
+  xdotool key Home Down
+  xdotool mousemove --window "$main" 375 390 click 1
+  xdotool key Home Down Down
+  settle
+  import -window "$main" "$root/docs/main-window-144dpi.png"
+  echo "made docs/main-window-144dpi.png"
+  xdotool windowfocus --sync "$main" key alt+x
+  timeout 10 tail --pid="$pid" -f /dev/null || true
+else
+  echo "screenshots: the main window did not appear at 144 dpi" >&2
   status=1
 fi
 exit "$status"

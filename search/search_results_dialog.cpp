@@ -6,10 +6,12 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editing/view_recipe_dialog.h"
 #include "platform/dialog_units.h"
 #include "platform/listbox.h"
+#include "platform/static.h"
 #include "print/print_recipe.h"
 #include "resources/ids.h"
 #include "search/search_hit.h"
@@ -60,6 +62,16 @@ void DLG_SEARCHRES::SetupWindow() {
     const int baseX = static_cast<int>(static_cast<unsigned long>(GetDialogBaseUnits()) & kLowWordMask);
     const int tabStop = baseX / kUnitsPerBaseX * kTitleColumn;
     list->SetTabStops(1, &tabStop);
+    // The columns start under their headings, wherever the font puts them.
+    std::vector<int> headings;
+    for (const char* heading : {"Category", "Recipe"})
+        for (TWindow* child : GetChildren())
+            if (auto* label = dynamic_cast<TStatic*>(child); label != nullptr && label->GetWidget() != nullptr) {
+                char text[16];
+                label->GetWindowText(text, sizeof text);
+                if (std::strcmp(text, heading) == 0) headings.push_back(label->GetWidget()->x());
+            }
+    if (headings.size() == 2) list->AlignColumns(headings);
     // "Category<tab>Title", cut to what the entry buffer holds; all of them in one change of the list.
     char entry[kEntryBufferSize];
     std::size_t count = 0;

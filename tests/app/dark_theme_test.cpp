@@ -7,9 +7,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QFontInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStyleFactory>
 
+#include "platform/button.h"
 #include "platform/dialog.h"
+#include "platform/dialog_units.h"
+#include "platform/modal_runner.h"
 #include "platform/face_palette.h"
 #include "tests/support/main_window_fixture.h"
 
@@ -91,6 +99,39 @@ TEST_F(DarkThemeTest, EveryDialogKeepsItsOwnReadableColours) {
         dialog.Create();
         ASSERT_NE(dialog.GetWidget(), nullptr) << name;
         ExpectReadable(dialog.GetWidget(), name);
+    }
+}
+
+// The menu bar, its menus and the message boxes are the program's too: the light grey face, text that
+// reads on it, the program's one font, and buttons painted as the dialogs' are.
+TEST_F(DarkThemeTest, MenusAndMessageBoxesKeepTheProgramsColoursAndFace) {
+    Start();
+    const QColor grey(192, 192, 192);
+    auto* bar = Win().GetWidget()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->palette().color(QPalette::Window), grey);
+    EXPECT_GE(ContrastRatio(bar->palette().color(QPalette::WindowText), bar->palette().color(QPalette::Window)),
+              kReadable);
+    for (QAction* top : bar->actions()) {
+        QMenu* menu = top->menu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->palette().color(QPalette::Window), grey) << top->text().toStdString();
+        EXPECT_GE(ContrastRatio(menu->palette().color(QPalette::WindowText), menu->palette().color(QPalette::Window)),
+                  kReadable);
+        EXPECT_EQ(QFontInfo(menu->font()).family(), QFontInfo(ProgramFont()).family());
+    }
+    for (unsigned flags : {MB_OK | MB_ICONSTOP, MB_YESNO | MB_ICONQUESTION}) {
+        const std::unique_ptr<QMessageBox> box = NewMessageBox(Win().GetWidget(), "Delete?", "Warning", flags);
+        EXPECT_EQ(box->palette().color(QPalette::Window), grey);
+        EXPECT_EQ(QFontInfo(box->font()).family(), QFontInfo(ProgramFont()).family());
+        ExpectReadable(box.get(), "message box");
+        for (QAbstractButton* button : box->buttons()) {
+            auto* push = qobject_cast<QPushButton*>(button);
+            ASSERT_NE(push, nullptr);
+            // OK, Yes, No: each with the glyph the dialogs' OK and Cancel show.
+            EXPECT_FALSE(ButtonFaceOf(*push).Glyph.isEmpty()) << button->text().toStdString();
+            EXPECT_EQ(push->palette().color(QPalette::Button), grey);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QXmlStreamReader>
 
 #include "resources/desktop_icon.h"
+#include "resources/rcp_icon.h"
 
 namespace {
 
@@ -31,6 +32,54 @@ TEST_P(DesktopIconTest, EachSizeIsDrawnForItself) {
         // Edges are sharp: the card's outline is a whole pixel wide, not smeared.
         const QImage smooth = DesktopIcon(32).scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         EXPECT_NE(icon, smooth.convertToFormat(icon.format())) << size;
+    }
+}
+
+// Black pixels in a row from the card's left edge, half way down: the width of its outline.
+int OutlineWidth(const QImage& icon) {
+    const int y = icon.height() / 2;
+    int x = 0;
+    while (x < icon.width() && icon.pixelColor(x, y) != QColor(0, 0, 0)) ++x;
+    int width = 0;
+    while (x + width < icon.width() && icon.pixelColor(x + width, y) == QColor(0, 0, 0)) ++width;
+    return width;
+}
+
+// Blue pixel rows crossing the card's written lines, in the column a little right of the card's edge.
+int WrittenLines(const QImage& icon) {
+    const int x = icon.width() * 10 / 32;
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 0; y < icon.height(); ++y) {
+        const bool blue = icon.pixelColor(x, y) == QColor(0x00, 0x00, 0x80);
+        if (blue && !inLine) ++lines;
+        inLine = blue;
+    }
+    return lines;
+}
+
+// Large sizes are drawn as large pictures: a thin outline (not a grid unit of 4 or 8 pixels) and
+// more writing on the card than the small ones can show.
+TEST(DesktopIconLargeTest, LargeSizesHaveThinLinesAndMoreDetail) {
+    for (int size : {128, 256}) {
+        const QImage icon = DesktopIcon(size);
+        const int outline = OutlineWidth(icon);
+        EXPECT_GE(outline, 1) << size;
+        EXPECT_LE(outline, size / 64) << size;
+        EXPECT_GT(WrittenLines(icon), WrittenLines(DesktopIcon(64))) << size;
+    }
+    // The scalable drawing is the large one: its card outline thin in its 32-unit grid.
+    const QString svg = DesktopIconSvg();
+    EXPECT_TRUE(svg.contains(QStringLiteral("stroke=\"#000000\" stroke-width=\"0.4\""))) << svg.toStdString();
+}
+
+// The window's own icon offers the large drawings too, so the desktop need not enlarge the small one.
+TEST(DesktopIconLargeTest, TheWindowsIconHasEverySize) {
+    const QIcon icon = RcpIcon();
+    for (int size : {16, 32, 48, 128, 256}) {
+        EXPECT_EQ(icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32),
+                  DesktopIcon(size).convertToFormat(QImage::Format_ARGB32))
+            << size;
     }
 }
 

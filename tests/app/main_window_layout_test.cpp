@@ -53,6 +53,18 @@ TEST_F(MainWindowLayoutTest, ControlsSitWhereTheDesignPutsThem) {
     }
 }
 
+// Ordinary push buttons: Enter in a list does not press one of them.
+TEST_F(MainWindowLayoutTest, NoButtonIsTheDefault) {
+    Start();
+    int buttons = 0;
+    for (TWindow* child : Win().GetChildren())
+        if (auto* button = dynamic_cast<TButton*>(child)) {
+            EXPECT_FALSE(button->IsDefault()) << button->GetId();
+            ++buttons;
+        }
+    EXPECT_EQ(buttons, 10);
+}
+
 TEST_F(MainWindowLayoutTest, WindowHasItsCaptionAndFixedSize) {
     Start();
     QWidget* w = Win().GetWidget();

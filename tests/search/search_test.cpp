@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Both searches through the main window's menu commands, their dialogs and the files on disk.
 #include <QApplication>
+#include <QLabel>
+#include <QListView>
 #include <filesystem>
 #include <fstream>
 
@@ -239,7 +241,9 @@ std::vector<int> TextRunStarts(const QImage& image, const QRect& row) {
     return starts;
 }
 
-TEST_F(SearchTest, TitlesStandAtTheTabStop) {
+// The category and the title of each hit stand under their headings, "Category" and "Recipe", clear
+// of the list's border.
+TEST_F(SearchTest, HitsStandUnderTheirHeadings) {
     Seed({{"Mm", {{"Mm", "x", "y"}}}});
     Start();
     ExpectSearchDialog("m", {0});
@@ -251,9 +255,15 @@ TEST_F(SearchTest, TitlesStandAtTheTabStop) {
         const QImage image = view->viewport()->grab().toImage();
         const std::vector<int> starts = TextRunStarts(image, row);
         ASSERT_EQ(starts.size(), 2u);
-        // (system base unit 8 / 4) x 60 = 120 dialog units of the list's font.
-        const int stop = 120 * BaseUnitsOf(view->font()).X / 4;
-        EXPECT_NEAR(starts[1] - starts[0], stop, 1);
+        std::vector<int> headings;
+        for (const char* heading : {"Category", "Recipe"})
+            for (QLabel* label : d.GetWidget()->findChildren<QLabel*>())
+                if (label->text() == QString::fromLatin1(heading)) headings.push_back(label->x());
+        ASSERT_EQ(headings.size(), 2u);
+        const int viewportLeft = view->x() + view->viewport()->x();
+        EXPECT_NEAR(viewportLeft + starts[0], headings[0], 1);
+        EXPECT_NEAR(viewportLeft + starts[1], headings[1], 1);
+        EXPECT_GE(starts[0], 3);  // clear of the border
     });
     Command(CM_SEARCH_TITLE);
 }
