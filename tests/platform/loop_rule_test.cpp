@@ -417,6 +417,14 @@ TEST(ShutdownHook, TheApplicationQuittingRunsTheShutdown) {
     EXPECT_EQ(runs, 1);
 }
 
+// Once the hook is gone, the application's quitting has nothing of it left to run.
+TEST(ShutdownHook, AHookThatIsGoneRunsNothingWhenTheApplicationQuitsLater) {
+    int runs = 0;
+    { ShutdownHook hook([&] { ++runs; }, false); }
+    EXPECT_EQ(RunEventLoop([] { QCoreApplication::quit(); }), 0);
+    EXPECT_EQ(runs, 0);
+}
+
 // Whatever handled the end signals before the hook handles them again once it is gone.
 TEST(ShutdownHook, TheHandlersThatWereThereComeBackWhenItIsGone) {
     struct Previous {
