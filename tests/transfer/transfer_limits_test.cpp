@@ -90,6 +90,31 @@ TEST_F(TransferLimitsTest, EachPathFieldOffersTheFloppyAndTakesAsManyCharactersA
     }
 }
 
+// OK on an empty path keeps the recipe path dialog open, says what is missing and puts the
+// keyboard back in the field, wherever it was.
+TEST_F(TransferLimitsTest, AnEmptyRecipePathKeepsTheDialogOpenWithTheKeyboardInTheField) {
+    Seed({{"Soups", {kBroth}}});
+    Start();
+    for (const auto& [command, missing] : {std::pair{CM_SAVE_RECIPE, "A Destination must be specified"},
+                                           std::pair{CM_LOAD_RECIPE, "A Source must be specified"}}) {
+        SCOPED_TRACE(missing);
+        bool open = false, inField = false;
+        script.ExpectDialog("LOADSAVERCP_D", [&](TDialog& d) {
+            TestScript::Type(d, IDC_PATH_FIELD, "");
+            d.GetControl(IDOK)->SetFocus();
+            TestScript::Click(d, IDOK);
+            open = d.IsRunning();
+            inField = d.GetEdit(IDC_PATH_FIELD)->HasFocus();
+            TestScript::Click(d, IDCANCEL);
+        });
+        script.ExpectMessage(missing, "Error", MB_ICONSTOP);
+        Command(command);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_TRUE(open);
+        EXPECT_TRUE(inField);
+    }
+}
+
 // A category of 65,535 recipes goes out and comes back whole, its count with it.
 TEST_F(TransferLimitsTest, ACategoryOf65535RecipesIsSavedAndLoadedWithItsCount) {
     StartWithAFullCategory();
