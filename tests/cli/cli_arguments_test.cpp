@@ -105,6 +105,8 @@ TEST_F(CliArgumentsTest, TooManyOrUnknownArgumentsStopTheCommandWithExitTwo) {
         {{"export", "--format", "json", "--verbose", "a.json"}, "export: unknown option --verbose"},
         {{"export", "--format", "json", "--category"}, "--category needs a value"},
         {{"check", "--repair", "now"}, "check: unknown argument now"},
+        {{}, "Usage: zestory-cli [-C DIR] COMMAND"},
+        {{"frobnicate"}, "zestory-cli: unknown command \"frobnicate\" (see zestory-cli --help)"},
         {{"import", "a.mmf", "--category"}, "--category needs a value"},
         {{"import", "a.mmf", "--encoding"}, "--encoding needs a value"},
         {{"import", "a.mmf", "--rejects"}, "--rejects needs a value"},
