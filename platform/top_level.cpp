@@ -66,8 +66,6 @@ void RequestShutdown(std::function<void()> atTopLevel) {
 
 bool ShutdownRequested() { return Requested; }
 
-bool IsBusy() { return BusyDepth > 0; }
-
 void ResetShutdownRequest() {
     Requested = false;
     PendingWork = nullptr;

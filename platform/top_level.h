@@ -34,7 +34,5 @@ private:
 // runs `atTopLevel` at once when nothing is busy, or from the message loop as soon as nothing is.
 void RequestShutdown(std::function<void()> atTopLevel);
 bool ShutdownRequested();
-// Whether the program's own code is in progress (a handler, a set-up, a modal run, a loop).
-bool IsBusy();
 // For tests: forgets a request that has been carried out.
 void ResetShutdownRequest();

@@ -105,6 +105,9 @@ TEST_F(CliArgumentsTest, TooManyOrUnknownArgumentsStopTheCommandWithExitTwo) {
         {{"export", "--format", "json", "--verbose", "a.json"}, "export: unknown option --verbose"},
         {{"export", "--format", "json", "--category"}, "--category needs a value"},
         {{"check", "--repair", "now"}, "check: unknown argument now"},
+        {{}, "Usage: zestory-cli [-C DIR] COMMAND"},
+        {{"export", "a.json"}, "export: --format mealmaster or --format json is needed"},
+        {{"frobnicate"}, "zestory-cli: unknown command \"frobnicate\" (see zestory-cli --help)"},
         {{"import", "a.mmf", "--category"}, "--category needs a value"},
         {{"import", "a.mmf", "--encoding"}, "--encoding needs a value"},
         {{"import", "a.mmf", "--rejects"}, "--rejects needs a value"},
@@ -155,6 +158,16 @@ TEST_F(CliArgumentsTest, FilesAfterTheSeparatorAndDuplicatesKeptOnRequest) {
     EXPECT_EQ(again.code, 0) << again.err;
     EXPECT_NE(again.out.find("1 imported, 0 duplicates skipped"), std::string::npos) << again.out;
     EXPECT_EQ(RunCliIn(elsewhere_, {"-C", work_, "list"}).out, "     2  Pies\n");
+}
+
+// A category whose files cannot be read is not listed as if it had no recipes.
+TEST_F(CliArgumentsTest, ListingACategoryWhoseFilesCannotBeReadSaysSo) {
+    WriteStore({"Soups"});
+    std::filesystem::remove(dir_ + "/CAT0.idx");
+    const Output r = RunCliIn(elsewhere_, {"-C", work_, "list", "Soups"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "zestory-cli: list: the files of Soups cannot be read\n");
+    EXPECT_EQ(r.out, "");
 }
 
 // Names from the store reach the terminal with no control bytes (C0, DEL, and the C1 controls that

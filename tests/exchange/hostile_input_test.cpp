@@ -187,6 +187,13 @@ TEST(HostileInputTest, TinyBrokenFragmentsShareOneEntry) {
     ASSERT_EQ(text.size(), 1u);
     EXPECT_EQ(text[0].verbatim, openings) << "nothing of the input is dropped";
     EXPECT_EQ(text[0].problem, "the recipe ends before its title");
+    // The same for MasterCook XML: a thousand nameless recipes in a row make one entry.
+    std::string nameless;
+    for (int k = 0; k < 1000; ++k) nameless += "<RcpE></RcpE>";
+    const auto xml = exchange::ReadMasterCookXml("<mx2>" + nameless + "</mx2>", MarkingDecoder());
+    ASSERT_EQ(xml.size(), 1u);
+    EXPECT_EQ(xml[0].verbatim, nameless);
+    EXPECT_EQ(xml[0].problem, "the recipe has no name");
 }
 
 } // namespace

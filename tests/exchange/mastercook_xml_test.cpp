@@ -151,6 +151,7 @@ TEST(MasterCookXmlTest, ReferencesControlsAndLineEnds) {
         {"a comment inside", "be<!-- note -->fore", "before"},
         {"tabs as spaces", "a\tb", "a b"},
         {"a processing instruction inside", "a<?pi x?>b", "ab"},
+        {"tags inside dropped, their text kept", "Mix <b>well</b> <i>now</i>", "Mix well now"},
     };
     for (const TextCase& c : cases) {
         const auto recipes =

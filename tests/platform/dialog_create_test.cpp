@@ -21,3 +21,24 @@ TEST(DialogCreate, ADialogThatIsMadeButNotRunIsNotShown) {
 }
 
 }  // namespace
+
+namespace {
+
+// A template registered again under the same name (in any case) replaces the earlier one: the
+// dialog gets the later caption.
+TEST(DialogCreate, ATemplateRegisteredAgainReplacesTheEarlierOne) {
+    static const DialogTemplate first = {"TESTTWICE_D", "First", 10, 10, 100, 50, kDialogStyle, kTemplateFontFace,
+                                         kTemplateFontPoints, {}};
+    static const DialogTemplate second = {"TestTwice_D", "Second", 10, 10, 100, 50, kDialogStyle, kTemplateFontFace,
+                                          kTemplateFontPoints, {}};
+    RegisterDialogTemplate(first);
+    RegisterDialogTemplate(second);
+    EXPECT_EQ(FindDialogTemplate("testtwice_d"), &second);
+    TWindow owner{nullptr};
+    TDialog dialog(&owner, "TESTTWICE_D");
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(dialog.GetWidget()->windowTitle(), QStringLiteral("Second"));
+    dialog.Destroy();
+}
+
+}  // namespace

@@ -410,11 +410,33 @@ TEST(ShutdownHook, AfterASignalTheShutdownRunsAndTheApplicationQuits) {
     EXPECT_EQ(runs, 1);
 }
 
+// A hook made not to quit after a signal leaves the ending to its owner.
+TEST(ShutdownHook, MadeNotToQuitASignalRunsTheShutdownAndTheApplicationGoesOn) {
+    int runs = 0;
+    // The shutdown asks for its own end of the loop, a turn later than a quit would end it.
+    ShutdownHook hook(
+        [&] {
+            ++runs;
+            QTimer::singleShot(0, [] { QCoreApplication::exit(7); });
+        },
+        false);
+    EXPECT_EQ(RunEventLoop([] { raise(SIGTERM); }), 7) << "the application was asked to quit";
+    EXPECT_EQ(runs, 1);
+}
+
 TEST(ShutdownHook, TheApplicationQuittingRunsTheShutdown) {
     int runs = 0;
     ShutdownHook hook([&] { ++runs; }, false);
     EXPECT_EQ(RunEventLoop([] { QCoreApplication::quit(); }), 0);
     EXPECT_EQ(runs, 1);
+}
+
+// Once the hook is gone, the application's quitting has nothing of it left to run.
+TEST(ShutdownHook, AHookThatIsGoneRunsNothingWhenTheApplicationQuitsLater) {
+    int runs = 0;
+    { ShutdownHook hook([&] { ++runs; }, false); }
+    EXPECT_EQ(RunEventLoop([] { QCoreApplication::quit(); }), 0);
+    EXPECT_EQ(runs, 0);
 }
 
 // Whatever handled the end signals before the hook handles them again once it is gone.

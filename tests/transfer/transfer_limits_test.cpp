@@ -62,8 +62,9 @@ TEST_F(TransferLimitsTest, LoadRecipeIntoACategoryOf65535RecipesLoadsNothingAndK
     EXPECT_EQ(StoredCount(), kFullCount) << "the count wrapped";
 }
 
-// Every typed path fits the 120-byte path buffers: the fields take 120 characters at most.
-TEST_F(TransferLimitsTest, EachPathFieldTakesAsManyCharactersAsAPathBufferHolds) {
+// Every typed path fits the 120-byte path buffers: the fields take 120 characters at most. Each
+// offers the floppy drive to begin with.
+TEST_F(TransferLimitsTest, EachPathFieldOffersTheFloppyAndTakesAsManyCharactersAsAPathBufferHolds) {
     Seed({{"Soups", {kBroth}}});
     Start();
     const struct {
@@ -76,13 +77,41 @@ TEST_F(TransferLimitsTest, EachPathFieldTakesAsManyCharactersAsAPathBufferHolds)
     for (const auto& f : fields) {
         SCOPED_TRACE(f.dialog);
         int limit = 0;
+        char offered[200] = {};
         script.ExpectDialog(f.dialog, [&](TDialog& d) {
             limit = d.GetEdit(f.field)->GetLimit();
+            d.GetItemText(f.field, offered, sizeof offered);
             TestScript::Click(d, IDCANCEL);
         });
         Command(f.command);
         EXPECT_EQ(script.Pending(), 0u);
         EXPECT_EQ(limit, 120);
+        EXPECT_STREQ(offered, "A:\\");
+    }
+}
+
+// OK on an empty path keeps the recipe path dialog open, says what is missing and puts the
+// keyboard back in the field, wherever it was.
+TEST_F(TransferLimitsTest, AnEmptyRecipePathKeepsTheDialogOpenWithTheKeyboardInTheField) {
+    Seed({{"Soups", {kBroth}}});
+    Start();
+    for (const auto& [command, missing] : {std::pair{CM_SAVE_RECIPE, "A Destination must be specified"},
+                                           std::pair{CM_LOAD_RECIPE, "A Source must be specified"}}) {
+        SCOPED_TRACE(missing);
+        bool open = false, inField = false;
+        script.ExpectDialog("LOADSAVERCP_D", [&](TDialog& d) {
+            TestScript::Type(d, IDC_PATH_FIELD, "");
+            d.GetControl(IDOK)->SetFocus();
+            TestScript::Click(d, IDOK);
+            open = d.IsRunning();
+            inField = d.GetEdit(IDC_PATH_FIELD)->HasFocus();
+            TestScript::Click(d, IDCANCEL);
+        });
+        script.ExpectMessage(missing, "Error", MB_ICONSTOP);
+        Command(command);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_TRUE(open);
+        EXPECT_TRUE(inField);
     }
 }
 
