@@ -149,17 +149,18 @@ bool SplitColumns(std::string_view line, Columns& c) {
 }
 
 // Where to end a piece of escaped text: after a blank within `room` characters (the blanks stay
-// with the piece, so that joining the pieces gives the text back), else at `cut` but never inside an
-// escape ("~XX"). `blank` says whether the piece ends in a blank.
-std::size_t PieceEnd(std::string_view e, std::size_t room, std::size_t cut, bool& blank) {
-    blank = true;
+// with the piece), else at `cut` but never inside an escape ("~XX"); `blank`: the piece ends in one.
+struct PieceEnd {
+    std::size_t end;
+    bool blank;
+};
+PieceEnd EndOfPiece(std::string_view e, std::size_t room, std::size_t cut) {
     for (std::size_t k = room; k > 0; --k)
-        if (e[k - 1] == ' ' && e[k] != ' ') return k;
+        if (e[k - 1] == ' ' && e[k] != ' ') return {k, true};
     std::size_t k = cut;
     if (e[k - 1] == '~') k -= 1;
     else if (e[k - 2] == '~') k -= 2;
-    blank = e[k - 1] == ' ';
-    return k;
+    return {k, e[k - 1] == ' '};
 }
 
 void AppendIngredient(std::string& out, std::string_view line) {
@@ -194,9 +195,8 @@ void AppendIngredient(std::string& out, std::string_view line) {
         room = kIngredientWidth - kTextColumn - 1;
     };
     while (rest.size() > room) {
-        bool blank = false;
-        const std::size_t end = PieceEnd(rest, room, room - 1, blank);
-        piece(end, blank);
+        const PieceEnd at = EndOfPiece(rest, room, room - 1);
+        piece(at.end, at.blank);
     }
     if (!rest.empty() && rest.back() == ' ') piece(rest.size(), true);
     out += rest;
@@ -216,13 +216,12 @@ void AppendDirection(std::string& out, std::string_view line) {
     std::string_view rest = e;
     const std::size_t room = kWidth - kDirectionIndent.size();
     while (rest.size() > room) {
-        bool blank = false;
-        const std::size_t end = PieceEnd(rest, room, room - 1, blank);
+        const PieceEnd at = EndOfPiece(rest, room, room - 1);
         out += kDirectionIndent;
-        out += rest.substr(0, end);
-        if (!blank) out += '~';
+        out += rest.substr(0, at.end);
+        if (!at.blank) out += '~';
         out += kLineEnd;
-        rest.remove_prefix(end);
+        rest.remove_prefix(at.end);
     }
     out += kDirectionIndent;
     out += rest;

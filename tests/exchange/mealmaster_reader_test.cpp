@@ -335,7 +335,7 @@ TEST(MealMasterFile, WhatKeepsItsOwnLineInAWrappedParagraph) {
         {"Cook's note: whisk.", true}, {"Stir-fry: whisk.", true}, {"Zest:", true},
         {"mixture:then whisk.", false}, {"x1: whisk.", false},   {"a) whisk.", false},
         {"An uncommonly long label of words: whisk.", false},     {"whisk.", false},
-        {"(or whisk).", false},
+        {"(or whisk).", false},       {") whisk.", false},       {". whisk.", false},
     };
     const std::string full = "Beat the eggs with the sugar until the mixture is pale and thick, then add";
     ASSERT_EQ(full.size(), 74u);
