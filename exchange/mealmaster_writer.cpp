@@ -118,12 +118,11 @@ bool IsAmount(std::string_view a) {
 
 // The format's unit codes (the table's), as a store text spells them.
 bool IsUnitCode(std::string_view u) {
-    static constexpr std::string_view kCodes[] = {"x",  "ml", "cl", "dl", "l",  "mg", "cg", "dg", "g",
-                                                  "kg", "fl", "pt", "qt", "ga", "oz", "lb", "dr", "ds",
-                                                  "pn", "ts", "tb", "c",  "sm", "md", "lg", "cn", "pk",
-                                                  "ct", "sl", "bn", "ea", "cb", "t",  "T"};
-    for (std::string_view code : kCodes)
-        if (u == code) return true;
+    if (u.size() == 1) return std::string_view("xlgctT").find(u[0]) != std::string_view::npos;
+    if (u.size() != 2) return false;
+    constexpr std::string_view kTwoLetters = "mlcldlmgcgdgkgflptqtgaozlbdrdspntstbsmmdlgcnpkctslbneacb";
+    for (std::size_t i = 0; i < kTwoLetters.size(); i += 2)
+        if (kTwoLetters[i] == u[0] && kTwoLetters[i + 1] == u[1]) return true;
     return false;
 }
 
