@@ -401,6 +401,20 @@ TEST(MealMasterFile, AFileEndingInsideARecipeGivesItAProblem) {
     EXPECT_EQ(recipes[0].verbatim, cut);
 }
 
+TEST(MealMasterFile, AHeadWithNothingButBlankLinesAfterItIsARecipeWithoutTitle) {
+    // A long recipe first, so that the reader's working space holds more lines than the empty one.
+    std::vector<std::string> many(200, Item("1", "", "Egg"));
+    many.insert(many.begin(), {Head(), "", "      Title: Many", " Categories: A", ""});
+    many.insert(many.end(), {"", "  Beat.", "MMMMM"});
+    const auto recipes = Read(Join(many) + Join({Head(), "", " ", "", Head(), "", "      Title: Two",
+                                                 " Categories: A", "", Item("2", "", "Eggs"), "", "  Beat.", "MMMMM"}));
+    ASSERT_EQ(recipes.size(), 3u);
+    EXPECT_EQ(recipes[0].ingredients.size(), 200u);
+    EXPECT_EQ(recipes[1].problem, "no Title line");
+    EXPECT_EQ(recipes[2].title, "Two");
+    EXPECT_EQ(recipes[2].problem, "");
+}
+
 TEST(MealMasterFile, ARecipeWithoutTitleGivesItAProblem) {
     const auto recipes = Read(Join({Head(), "", Item("1", "", "Egg"), "", "  Beat.", "MMMMM"}));
     ASSERT_EQ(recipes.size(), 1u);
