@@ -4,20 +4,19 @@
 // anything between them ignored.
 //
 // A file that Zestory exported starts with the line kMealMasterDeclaration (other lines, such as a
-// mail's header, may come to stand before it). It is Windows-1252
-// whatever the decoder says, and its texts are written so that they come back byte for byte: a
-// "~" with two hex digits stands for that byte (control bytes, "~" itself, a leading "-" of an
-// ingredient, a comma in a category), and a "~" that ends a line after a blank stands for nothing
-// (it keeps trailing blanks of head lines, and lines of blanks, from looking blank). Such a file is
-// laid out as other programs expect the format: a Servings or Yield head line; one column of
-// ingredients, an amount (and a unit code) in their columns when the line starts with them, the
-// text from column 12 and at most 28 columns wide, going on in "-" lines that join it with a blank
-// (a piece cut inside a word ends in "~" and joins without one); an empty ingredient line is a line
-// of two blanks, and
-// the blank line after the ingredients is a single blank when they end with a line end; then the
-// directions, indented by two and wrapped at 79 columns: a line ending in a blank goes on in the
-// next (or ends there when the next is empty), one ending in "~" after anything but a blank is a
-// word cut in two.
+// mail's header, may come to stand before it). It is Windows-1252 whatever the decoder says, and
+// its texts are written so that they come back byte for byte: a "~" with two hex digits stands for
+// that byte (control bytes, "~" itself, a leading "-" of an ingredient, a comma in a category), and
+// a "~" that ends a line after a blank stands for nothing (it keeps trailing blanks of head lines,
+// and lines of blanks, from looking blank). Such a file is laid out as other programs expect the
+// format: a Servings or Yield head line; one column of ingredients, an amount (and a unit code) in
+// their columns when the line starts with them, the text from column 12 and at most 28 columns
+// wide, going on in "-" lines that join it with a blank (a piece cut inside a word ends in "~" and
+// joins without one; a trailing blank is the join to an empty last one); an empty ingredient line
+// is a line of two blanks, and the blank line after the ingredients is a single blank when they end
+// with a line end; then the directions, indented by two and wrapped at 79 columns: a line ending in
+// a blank goes on in the next (or ends there when the next is empty), one ending in "~" after
+// anything but a blank is a word cut in two.
 #include <string>
 #include <string_view>
 #include <vector>

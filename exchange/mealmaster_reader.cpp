@@ -202,8 +202,8 @@ bool ParseItem(std::u32string_view line, std::size_t at, Item& item) {
     return TextItem(amount, Trim(f.substr(8, 2)), f.substr(11), item);
 }
 
-// Where the programs that write the format put the fields of a one-column line other than its
-// specification draws them: MasterCook's conversions a column or two to the right (amount ending in
+// Where the programs that write the format put the fields of a one-column line other than the
+// format's own columns: MasterCook's conversions a column or two to the right (amount ending in
 // column 9, text from column 14), Gourmand's export a column early when its units are one letter
 // or none (text from column 11), and amounts wider than seven columns pushing the rest right.
 // Bounds on where the amount ends and the text starts keep direction lines that start with a number

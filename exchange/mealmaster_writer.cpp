@@ -118,12 +118,11 @@ bool IsAmount(std::string_view a) {
 
 // The format's unit codes (the table's), as a store text spells them.
 bool IsUnitCode(std::string_view u) {
-    static constexpr std::string_view kCodes[] = {"x",  "ml", "cl", "dl", "l",  "mg", "cg", "dg", "g",
-                                                  "kg", "fl", "pt", "qt", "ga", "oz", "lb", "dr", "ds",
-                                                  "pn", "ts", "tb", "c",  "sm", "md", "lg", "cn", "pk",
-                                                  "ct", "sl", "bn", "ea", "cb", "t",  "T"};
-    for (std::string_view code : kCodes)
-        if (u == code) return true;
+    if (u.size() == 1) return std::string_view("xlgctT").find(u[0]) != std::string_view::npos;
+    if (u.size() != 2) return false;
+    constexpr std::string_view kTwoLetters = "mlcldlmgcgdgkgflptqtgaozlbdrdspntstbsmmdlgcnpkctslbneacb";
+    for (std::size_t i = 0; i < kTwoLetters.size(); i += 2)
+        if (kTwoLetters[i] == u[0] && kTwoLetters[i + 1] == u[1]) return true;
     return false;
 }
 
@@ -149,22 +148,21 @@ bool SplitColumns(std::string_view line, Columns& c) {
 }
 
 // Where to end a piece of escaped text: after a blank within `room` characters (the blanks stay
-// with the piece, so that joining the pieces gives the text back), else at `cut` but never inside an
-// escape ("~XX"). `blank` says whether the piece ends in a blank.
-std::size_t PieceEnd(std::string_view e, std::size_t room, std::size_t cut, bool& blank) {
-    blank = true;
+// with the piece), else at `cut` but never inside an escape ("~XX"); `blank`: the piece ends in one.
+struct PieceEnd {
+    std::size_t end;
+    bool blank;
+};
+PieceEnd EndOfPiece(std::string_view e, std::size_t room, std::size_t cut) {
     for (std::size_t k = room; k > 0; --k)
-        if (e[k - 1] == ' ' && e[k] != ' ') return k;
+        if (e[k - 1] == ' ' && e[k] != ' ') return {k, true};
     std::size_t k = cut;
     if (e[k - 1] == '~') k -= 1;
     else if (e[k - 2] == '~') k -= 2;
-    blank = e[k - 1] == ' ';
-    return k;
+    return {k, e[k - 1] == ' '};
 }
 
 void AppendIngredient(std::string& out, std::string_view line) {
-    static thread_local std::string e;  // kept from line to line: no allocation for most
-    e.clear();
     Columns c;
     const bool columns = SplitColumns(line, c);
     if (columns) {
@@ -173,12 +171,21 @@ void AppendIngredient(std::string& out, std::string_view line) {
         out += ' ';
         out += c.unit;
         out.append(3 - c.unit.size(), ' ');
-        AppendEscaped(e, c.text, Field::Text, false);
     } else {
         out.append(kTextColumn, ' ');
-        // A line of blanks keeps its closing mark: without it, it would read as an empty line.
-        AppendEscaped(e, line, Field::Ingredient, line.find_first_not_of(' ') == std::string_view::npos);
     }
+    // The text is escaped where it goes; most fit on the line.
+    const std::size_t start = out.size();
+    if (columns) AppendEscaped(out, c.text, Field::Text, false);
+    // A line of blanks keeps its closing mark: without it, it would read as an empty line.
+    else AppendEscaped(out, line, Field::Ingredient, line.find_first_not_of(' ') == std::string_view::npos);
+    if (out.size() - start <= kIngredientWidth - kTextColumn && out.back() != ' ') {
+        out += kLineEnd;
+        return;
+    }
+    static thread_local std::string e;  // kept from line to line: no allocation for most
+    e.assign(out, start);
+    out.resize(start);
     // A long ingredient goes on in "-" lines below it, which readers join to it with a blank: the
     // text is split at a blank, which the join stands for, or else inside a word, marked by a "~"
     // ending the piece. A trailing blank is the join to an empty last piece.
@@ -194,9 +201,8 @@ void AppendIngredient(std::string& out, std::string_view line) {
         room = kIngredientWidth - kTextColumn - 1;
     };
     while (rest.size() > room) {
-        bool blank = false;
-        const std::size_t end = PieceEnd(rest, room, room - 1, blank);
-        piece(end, blank);
+        const PieceEnd at = EndOfPiece(rest, room, room - 1);
+        piece(at.end, at.blank);
     }
     if (!rest.empty() && rest.back() == ' ') piece(rest.size(), true);
     out += rest;
@@ -210,22 +216,27 @@ void AppendDirection(std::string& out, std::string_view line) {
         out += kLineEnd;
         return;
     }
-    static thread_local std::string e;  // kept from line to line: no allocation for most
-    e.clear();
-    AppendEscaped(e, line, Field::Text, false);
-    std::string_view rest = e;
+    // The text is escaped where it goes; a line too long for it is cut into pieces.
     const std::size_t room = kWidth - kDirectionIndent.size();
-    while (rest.size() > room) {
-        bool blank = false;
-        const std::size_t end = PieceEnd(rest, room, room - 1, blank);
-        out += kDirectionIndent;
-        out += rest.substr(0, end);
-        if (!blank) out += '~';
-        out += kLineEnd;
-        rest.remove_prefix(end);
-    }
     out += kDirectionIndent;
-    out += rest;
+    const std::size_t start = out.size();
+    AppendEscaped(out, line, Field::Text, false);
+    if (out.size() - start > room) {
+        static thread_local std::string e;  // kept from line to line: no allocation for most
+        e.assign(out, start);
+        out.resize(start - kDirectionIndent.size());
+        std::string_view rest = e;
+        while (rest.size() > room) {
+            const PieceEnd at = EndOfPiece(rest, room, room - 1);
+            out += kDirectionIndent;
+            out += rest.substr(0, at.end);
+            if (!at.blank) out += '~';
+            out += kLineEnd;
+            rest.remove_prefix(at.end);
+        }
+        out += kDirectionIndent;
+        out += rest;
+    }
     out += kLineEnd;
     // Trailing blanks: the line goes on into an empty one, which ends it (blank to other readers).
     if (line.back() == ' ') out += kLineEnd;
@@ -233,15 +244,13 @@ void AppendDirection(std::string& out, std::string_view line) {
 
 // The recipe's own servings or yield, from the lines the import kept at the head of its directions
 // ("Servings: 6", "Yield: 2 loaves"), as a head line; else one serving (every head has one).
-std::string YieldLine(std::string_view directions) {
-    std::string line = "   Servings:  1";
-    bool found = false;
-    ForEachLine(directions, [&](std::string_view l) {
-        // Only the "Label: value" lines before the first blank one are the head's.
-        if (found || l.empty() || l.find(": ") == std::string_view::npos) {
-            found = true;
-            return;
-        }
+void AppendYieldLine(std::string& out, std::string_view directions) {
+    // Only the "Label: value" lines before the first blank one are the head's.
+    for (std::string_view rest = directions; !rest.empty();) {
+        const std::size_t at = rest.find(kLineEnd);
+        const std::string_view l = rest.substr(0, at);
+        if (l.empty() || l.find(": ") == std::string_view::npos) break;
+        rest = at == std::string_view::npos ? std::string_view() : rest.substr(at + kLineEnd.size());
         for (const std::string_view label : {std::string_view("Servings: "), std::string_view("Yield: ")}) {
             if (l.substr(0, label.size()) != label) continue;
             const std::string_view value = l.substr(label.size());
@@ -253,13 +262,12 @@ std::string YieldLine(std::string_view directions) {
             }
             if (!plain || value.back() == ' ') continue;
             // A count alone is servings; a count with its word is a yield.
-            line = number ? "   Servings: " : "      Yield: ";
-            line += value;
-            found = true;
+            out += number ? "   Servings: " : "      Yield: ";
+            out += value;
             return;
         }
-    });
-    return line;
+    }
+    out += "   Servings:  1";
 }
 
 }  // namespace
@@ -281,7 +289,7 @@ void AppendMealMasterRecipe(std::string& out, std::string_view category, const S
     out += " Categories: ";
     AppendEscaped(out, category, Field::Category);
     out += kLineEnd;
-    out += YieldLine(recipe.directions);
+    AppendYieldLine(out, recipe.directions);
     out += kLineEnd;
     out += kLineEnd;
     // An empty line of the ingredients is a line of two blanks (blank to other readers); a final

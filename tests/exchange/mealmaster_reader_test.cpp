@@ -335,7 +335,7 @@ TEST(MealMasterFile, WhatKeepsItsOwnLineInAWrappedParagraph) {
         {"Cook's note: whisk.", true}, {"Stir-fry: whisk.", true}, {"Zest:", true},
         {"mixture:then whisk.", false}, {"x1: whisk.", false},   {"a) whisk.", false},
         {"An uncommonly long label of words: whisk.", false},     {"whisk.", false},
-        {"(or whisk).", false},
+        {"(or whisk).", false},       {") whisk.", false},       {". whisk.", false},
     };
     const std::string full = "Beat the eggs with the sugar until the mixture is pale and thick, then add";
     ASSERT_EQ(full.size(), 74u);
@@ -399,6 +399,20 @@ TEST(MealMasterFile, AFileEndingInsideARecipeGivesItAProblem) {
     ASSERT_EQ(recipes.size(), 1u);
     EXPECT_NE(recipes[0].problem, "");
     EXPECT_EQ(recipes[0].verbatim, cut);
+}
+
+TEST(MealMasterFile, AHeadWithNothingButBlankLinesAfterItIsARecipeWithoutTitle) {
+    // A long recipe first, so that the reader's working space holds more lines than the empty one.
+    std::vector<std::string> many(200, Item("1", "", "Egg"));
+    many.insert(many.begin(), {Head(), "", "      Title: Many", " Categories: A", ""});
+    many.insert(many.end(), {"", "  Beat.", "MMMMM"});
+    const auto recipes = Read(Join(many) + Join({Head(), "", " ", "", Head(), "", "      Title: Two",
+                                                 " Categories: A", "", Item("2", "", "Eggs"), "", "  Beat.", "MMMMM"}));
+    ASSERT_EQ(recipes.size(), 3u);
+    EXPECT_EQ(recipes[0].ingredients.size(), 200u);
+    EXPECT_EQ(recipes[1].problem, "no Title line");
+    EXPECT_EQ(recipes[2].title, "Two");
+    EXPECT_EQ(recipes[2].problem, "");
 }
 
 TEST(MealMasterFile, ARecipeWithoutTitleGivesItAProblem) {
