@@ -368,8 +368,8 @@ bool StoreImport::CommitOne(Pending& p) {
             error_ = "out of memory";
             return false;
         }
+        // A new category's record counts no recipe yet: only its name and files are set.
         node->Rec = p.rec;
-        node->Rec.RecipeCount = 0;
         ++s.CategoryCount;
     }
     const std::uint16_t oldCount = node->Rec.RecipeCount;

@@ -49,6 +49,10 @@ TEST(DetectEncoding, Utf8WithAC1ControlIsNotTakenForUtf8) {
     // U+0085 encoded as UTF-8: well-formed, but no text has it; the bytes read as Windows-1252.
     EXPECT_NE(exchange::DetectEncoding("caf\xC2\x85 au lait \xC3\xA9"), Encoding::Utf8);
     EXPECT_EQ(exchange::DetectEncoding("caf\xC3\xA9 au lait"), Encoding::Utf8);
+    // Both ends of the C1 block count; the character after it does not.
+    EXPECT_NE(exchange::DetectEncoding("caf\xC2\x80 au lait \xC3\xA9"), Encoding::Utf8);
+    EXPECT_NE(exchange::DetectEncoding("caf\xC2\x9F au lait \xC3\xA9"), Encoding::Utf8);
+    EXPECT_EQ(exchange::DetectEncoding("caf\xC2\xA0 au lait \xC3\xA9"), Encoding::Utf8);
 }
 
 TEST(DecodeText, MalformedUtf8KeepsEveryByte) {

@@ -332,3 +332,20 @@ TEST_F(ImportTest, ALongDescriptionGivesWayToTheSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+// A category whose recipes were all rejected was not made: the summary does not call it new.
+TEST_F(ImportTest, ACategoryOfRejectedRecipesOnlyIsNotNew) {
+    const MmRecipe tooLong{std::string(120, 'T'), "Big", {MmItem("1", "", "Egg")}, {"Beat."}};
+    const auto s = ImportPaths({Input("a.mmf", MmFile({tooLong, kApple}))});
+    ASSERT_EQ(s.categories.size(), 2u);
+    EXPECT_EQ(s.categories[0].name, "Big");
+    EXPECT_EQ(s.categories[0].rejected, 1u);
+    EXPECT_FALSE(s.categories[0].created);
+    EXPECT_EQ(s.categories[1].name, "Pies");
+    EXPECT_TRUE(s.categories[1].created);
+    EXPECT_EQ(Reopened(), (StoreImage{{"Pies", {kAppleStored}}}));
+}
+
+}  // namespace

@@ -311,6 +311,8 @@ TEST(JsonLdTest, ScriptTagsAndWrappersOfRealPages) {
         {"comment and CDATA together", page("<script type=\"application/ld+json\">", "<!--//--><![CDATA[//><!--\n" + recipe + "\n//--><!]]>"), {"A"}},
         {"byte-order mark and CR LF", "\xEF\xBB\xBF<!DOCTYPE html>\r\n<html>\r\n<script type=\"application/ld+json\">\r\n" + recipe + "\r\n</script>\r\n</html>\r\n", {"A"}},
         {"the ld+json type named by another attribute only", page("<script type=\"text/javascript\" data-type=\"application/ld+json\">", "var a = {\"@type\":\"Recipe\"};"), {""}},
+        {"two types, the first JSON-LD", page("<script type=\"application/ld+json\" type=\"text/plain\">", recipe), {"A"}},
+        {"two types, the second JSON-LD", page("<script type=\"text/plain\" type=\"application/ld+json\">", recipe), {""}},
         {"another script type", page("<script type=\"application/json\">", recipe), {""}},
         {"a tag written by JavaScript", page("<script>", "document.write('<script type=\"application/ld+json\">" + recipe + "');"), {""}},
         {"a recipe block after other scripts", "<html><script src=a.js></script><script>var x = 1 < 2;</script>"

@@ -88,6 +88,8 @@ TEST(RecipeText, Utf8AsTheProgramsText) {
         {"Cr\xC3\xA8me\xE2\x82", true, "Cr\xE8me"},
         {"Cr\xC3\xA8me\xF0\x9F\x8D", true, "Cr\xE8me"},
         {"\xE2\x82\xAC", true, "\x80"},
+        {"\x80\x80", true, "??"},
+        {"\xC3", true, ""},
         {"Cr\xC3\xA8me\xC3", false, "Cr\xE8me?"},
         {"Cafe\xCC\x81\nNin\xCC\x83o\nA\xCC\x8A S\xCC\x8C Y\xCC\x88 c\xCC\xA7", false,
          "Caf\xE9\r\nNi\xF1o\r\n\xC5 \x8A \x9F \xE7"},
