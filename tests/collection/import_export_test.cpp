@@ -135,6 +135,7 @@ TEST_F(ImportExportTest, FoundFilesAreShownAndEachRecipeGoesToItsOwnCategory) {
     std::string summary, reportSummary;
     script.ExpectFileDialog(FileChoiceMode::OpenFiles, std::vector<std::string>{In("a.mmf"), In("sub/notes.txt")});
     ExpectFound([&](TDialog& d) {
+        EXPECT_TRUE(d.GetButton(IDOK)->HasFocus());
         found = Entries(*d.GetListBox(IDC_IMPORT_FILES));
         summary = StaticText(d, IDC_IMPORT_SUMMARY);
         EXPECT_EQ(d.GetRadioButton(IDC_IMPORT_OWN_CATEGORIES)->GetCheck(), BF_CHECKED);
@@ -321,6 +322,10 @@ TEST_F(ImportExportTest, ExportThenImportIsByteExactAsFromTheCli) {
         ASSERT_EQ(Cli(DataDir(), std::string("export --format ") + c.format + " '" + fromCli + "'"), 0);
         Start();
         script.ExpectDialog("EXPORTRCP_D", [&](TDialog& d) {
+            EXPECT_TRUE(d.GetListBox(IDC_EXPORT_LIST)->HasFocus());
+            EXPECT_EQ(d.GetRadioButton(IDC_EXPORT_MEALMASTER)->GetCheck(), BF_CHECKED);
+            EXPECT_EQ(Entries(*d.GetListBox(IDC_EXPORT_LIST)),
+                      (std::vector<std::string>{"Crème Brûlée", "Soups", "Tarts"}));
             Ok(d);  // nothing chosen
             EXPECT_TRUE(d.IsRunning());
             TestScript::Click(d, IDC_EXPORT_SELECT_ALL);
