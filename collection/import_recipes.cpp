@@ -116,10 +116,7 @@ void TZestoryWin::ImportPaths(const std::vector<std::string>& paths) {
         // The files found unreadable before were not read again.
         for (const FoundFile& f : choice.Files)
             if (f.Recipes == 0 && !f.Report.unreadable.empty()) ++outcome.Summary.unreadable;
-        if (ProgressRunning) {
-            progress.SetProgress(static_cast<std::int32_t>(std::min<std::size_t>(total, INT32_MAX)));
-            progress.Destroy();
-        }
+        if (ProgressRunning) progress.Destroy();
     }
     outcome.InPlace = outcome.Summary.cancelled || outcome.Summary.stopped
                           ? TalliesInPlace(outcome.Summary.categories, before)

@@ -43,10 +43,7 @@ bool ScanRecipeFiles(TWindow* owner, const std::vector<std::string>& paths, std:
     };
     exchange::RunImport(request, observer);
     const bool completed = ProgressRunning != 0;
-    if (completed) {
-        progress.SetProgress(kScanSteps);
-        progress.Destroy();
-    }
+    if (completed) progress.Destroy();
     return completed;
 }
 

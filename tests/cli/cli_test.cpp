@@ -216,6 +216,12 @@ TEST_F(CliTest, DryRunWritesNothing) {
     EXPECT_EQ(again.code, 0) << again.err;
     EXPECT_NE(again.out.find("Pies "), std::string::npos) << again.out;
     EXPECT_EQ(SnapshotDir(dir_), before);
+    // A category index too short for its count is no store to count against.
+    WriteFileBytes(dir_ + "/category.idx", BytesOf("\x01"));
+    const Ran broken = Cli({"import", "--dry-run", input_ + "/a.mmf"});
+    EXPECT_EQ(broken.code, 2);
+    EXPECT_NE(broken.err.find("cannot open the store"), std::string::npos) << broken.err;
+    EXPECT_EQ(broken.out, "");
 }
 
 TEST_F(CliTest, ExportMealMasterAndJson) {

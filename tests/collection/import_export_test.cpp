@@ -135,6 +135,7 @@ TEST_F(ImportExportTest, FoundFilesAreShownAndEachRecipeGoesToItsOwnCategory) {
     std::string summary, reportSummary;
     script.ExpectFileDialog(FileChoiceMode::OpenFiles, std::vector<std::string>{In("a.mmf"), In("sub/notes.txt")});
     ExpectFound([&](TDialog& d) {
+        EXPECT_TRUE(d.GetButton(IDOK)->HasFocus());
         found = Entries(*d.GetListBox(IDC_IMPORT_FILES));
         summary = StaticText(d, IDC_IMPORT_SUMMARY);
         EXPECT_EQ(d.GetRadioButton(IDC_IMPORT_OWN_CATEGORIES)->GetCheck(), BF_CHECKED);
@@ -321,6 +322,10 @@ TEST_F(ImportExportTest, ExportThenImportIsByteExactAsFromTheCli) {
         ASSERT_EQ(Cli(DataDir(), std::string("export --format ") + c.format + " '" + fromCli + "'"), 0);
         Start();
         script.ExpectDialog("EXPORTRCP_D", [&](TDialog& d) {
+            EXPECT_TRUE(d.GetListBox(IDC_EXPORT_LIST)->HasFocus());
+            EXPECT_EQ(d.GetRadioButton(IDC_EXPORT_MEALMASTER)->GetCheck(), BF_CHECKED);
+            EXPECT_EQ(Entries(*d.GetListBox(IDC_EXPORT_LIST)),
+                      (std::vector<std::string>{"Crème Brûlée", "Soups", "Tarts"}));
             Ok(d);  // nothing chosen
             EXPECT_TRUE(d.IsRunning());
             TestScript::Click(d, IDC_EXPORT_SELECT_ALL);
@@ -653,6 +658,55 @@ TEST_F(ImportExportTest, AccentedFileNamesAreShownInTheWindowsCodePage) {
     Command(CM_IMPORT_RECIPES);
     EXPECT_EQ(rows, (std::vector<std::string>{"Gr\xFC\xDF" "e.mmf\tMeal-Master\twindows-1252\t1 recipe"}));
     EXPECT_TRUE(CategoryEntries().empty()) << "Cancel imports nothing";
+}
+
+// The current category's list, changed since it was read, goes to its file before the import or the
+// export reads that file; when it cannot, nothing is done.
+TEST_F(ImportExportTest, NothingHappensWhenTheCurrentListCannotBeWrittenFirst) {
+    for (const int command : {CM_IMPORT_RECIPES, CM_EXPORT_RECIPES}) {
+        SCOPED_TRACE(command == CM_IMPORT_RECIPES ? "import" : "export");
+        fs::remove_all(DataDir());
+        fs::create_directories(DataDir());
+        Seed({{"Cakes", {{"Apple Cake", "1 apple", "Bake."}}}});
+        WriteBytes(In("a.mmf"), kPlumCake);
+        const std::string out = StartDir() + "/out.mmf";
+        Start();
+        script.ExpectDialog("EDITRECIPE_D", [](TDialog& d) {
+            TestScript::Type(d, IDC_RECIPE_TITLE, "Banana Cake");
+            TestScript::Type(d, IDC_RECIPE_INGREDIENTS, "3 bananas");
+            TestScript::Type(d, IDC_RECIPE_DIRECTIONS, "Bake.");
+            TestScript::Click(d, IDOK);
+        });
+        Command(CM_ADD_RECIPE);
+        ASSERT_EQ(Store().RecipesChanged, 1);
+        const auto before = FilesOf(DataDir());
+        if (command == CM_IMPORT_RECIPES) {
+            script.ExpectFileDialog(FileChoiceMode::OpenFiles, std::vector<std::string>{In("a.mmf")});
+            ExpectFound([](TDialog& d) {
+                SetFaultPlan({FaultMode::FailFromThenOn, 1});
+                Ok(d);
+            });
+            script.ExpectMessage("Unable to write the Recipe Index File. Nothing has been imported.", "Error",
+                                 MB_ICONSTOP);
+        } else {
+            script.ExpectDialog("EXPORTRCP_D", [](TDialog& d) {
+                TestScript::Click(d, IDC_EXPORT_SELECT_ALL);
+                Ok(d);
+            });
+            script.ExpectFileDialog(FileChoiceMode::SaveFile, [&](const FileChoice&) {
+                SetFaultPlan({FaultMode::FailFromThenOn, 1});
+                return std::vector<std::string>{out};
+            });
+            script.ExpectMessage("Unable to write the Recipe Index File. Nothing has been exported.", "Error",
+                                 MB_ICONSTOP);
+        }
+        Command(command);
+        ClearFaultPlan();
+        EXPECT_FALSE(fs::exists(out));
+        EXPECT_EQ(FilesOf(DataDir()), before);
+        EXPECT_EQ(RecipeEntries(), (std::vector<std::string>{"Apple Cake", "Banana Cake"}));
+        Exit();
+    }
 }
 
 }  // namespace
