@@ -49,8 +49,6 @@ std::string ToProgramText(std::string_view raw, bool cut) {
 }
 
 int OpenTextFile(const std::string& hostPath, TextFileProblem& problem, int& error) {
-    problem = TextFileProblem::None;
-    error = 0;
     // Not blocking in the open: a FIFO without a writer would wait for one forever. What is not a
     // regular file is refused before anything is read from it.
     const int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);

@@ -48,7 +48,8 @@ struct RecipeTextFile {
 
 using exchange::FitWholeLines;
 
-// Opens a regular file for reading without ever waiting in the open; -1 with the problem otherwise.
+// Opens a regular file for reading without ever waiting in the open; otherwise -1, and the problem
+// and its errno are set (they are left alone on success).
 int OpenTextFile(const std::string& hostPath, TextFileProblem& problem, int& error);
 // Reads on from an open descriptor until `out` holds `limit` bytes or the file ends; false (errno
 // set) on a read error, with what was read before it in `out`.

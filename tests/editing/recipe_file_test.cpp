@@ -347,6 +347,15 @@ TEST_F(RecipeFileTest, TextsOverTheFieldLimitsKeepTheirWholeLinesThatFitAndSaySo
     const SeedRecipe expected{std::string(119, 'T'), ingredients.substr(0, 68 * 30), directions.substr(0, 170 * 24)};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(StoredRecipe(*Store().CurrentRecipe), expected);
+
+    // Only the title too long: only the title is said to be cut.
+    const std::string titleOnly = Write("title.json", "{\"@context\":\"https://schema.org\",\"@type\":\"Recipe\","
+                                                      "\"name\":\"" + std::string(125, 'L') + "\","
+                                                      "\"recipeIngredient\":[\"1 egg\"],\"recipeInstructions\":\"Boil.\"}");
+    EXPECT_EQ(Load(titleOnly, [&] {
+        script.ExpectMessage("The title is longer than 119 characters: the last 6 characters were left out.",
+                             "Information", MB_ICONINFORMATION);
+    }), (SeedRecipe{std::string(119, 'L'), "1 egg", "Boil."}));
 }
 
 // A recipe its reader could not make sense of is counted beside the one loaded, with the reason.
