@@ -30,7 +30,6 @@ bool IsQtOption(const QString& name) {
 
 std::optional<InformationRequest> InformationOptions(int argc, const char* const* argv) {
     QCoreApplication::setApplicationName(QStringLiteral("zestory"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ZESTORY_VERSION));
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
 

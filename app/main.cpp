@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Zestory's entry: one running copy per user; a second copy brings the first to the top and ends.
 #include <QDir>
-#include <QWidget>
 #include <cstdio>
 #include <string>
 
@@ -26,12 +25,7 @@ int main(int argc, char** argv) {
     const QString instanceName = PerUserInstanceName("TZestoryWin");
     SingleInstanceServer instance(instanceName);
     if (!instance.Start([&App] {
-            TZestoryWin* win = App.GetZestoryWin();
-            if (!win || !win->GetWidget()) return;
-            QWidget* w = win->GetWidget();
-            if (w->isMinimized()) w->showNormal();
-            w->raise();
-            w->activateWindow();
+            if (TZestoryWin* win = App.GetZestoryWin()) win->BringWindowToTop();
         }, DisplayLocation(), [&App] {
             // What a second copy is told this one has open.
             const TZestoryWin* win = App.GetZestoryWin();

@@ -2,9 +2,11 @@
 // A new collection's first start, told by the desktop's launcher: one question over the empty window,
 // answered with the sample collection, the import, or nothing; a start in a directory asks nothing.
 #include <QCoreApplication>
+#include <QDir>
 #include <filesystem>
 #include <map>
 
+#include "app/zestory_app.h"
 #include "platform/top_level.h"
 #include "tests/support/main_window_fixture.h"
 #include "tools/sample_recipes.h"
@@ -131,6 +133,28 @@ TEST_F(FirstContentsTest, NoQuestionWithoutTheLaunchersWordOrOverACollectionWith
     EXPECT_TRUE(script.Messages().empty());
     EXPECT_EQ(CategoryEntries(), std::vector<std::string>{"Soups"});
     EXPECT_EQ(win.Imports, 0);
+}
+
+// The application object hands the launcher's word to its main window, and without it there is none.
+TEST_F(FirstContentsTest, TheApplicationPassesTheLaunchersWordToItsWindow) {
+    for (const bool isNew : {false, true}) {
+        SCOPED_TRACE(isNew ? "new collection" : "no word");
+        int argc = 1;
+        char name[] = "zestory";
+        char* argv[] = {name, nullptr};
+        TZestoryApp app(argc, argv);
+        if (isNew) {
+            app.SetNewCollection(true);
+            ExpectOffer(IDCANCEL);
+        }
+        ResetStore();
+        QDir::setCurrent(QString::fromStdString(StartDir()));
+        app.InitMainWindow();
+        ASSERT_TRUE(app.GetMainWindow()->Create());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(script.Messages().size(), isNew ? 1u : 0u);
+        app.GetZestoryWin()->CmExit();
+    }
 }
 
 // A shutdown asked for before the question comes (a signal at start) leaves it unasked and writes
