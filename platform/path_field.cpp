@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
+#include <QApplication>
 #include <QCompleter>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -303,9 +304,12 @@ void TEdit::BrowseForPath() {
     const std::vector<std::string> chosen = ChooseFiles(this, choice);
     if (!field)
         return;
-    // The field's dialog has the keyboard again, also where no window manager gives it back.
-    if (field->isVisible())
+    // The field's dialog is the active window again, with its keyboard shortcuts, also where no window
+    // manager makes it so.
+    if (field->isVisible()) {
         field->window()->activateWindow();
+        QApplication::setActiveWindow(field->window());
+    }
     if (chosen.empty())
         return;
     const QString host = platform_detail::HostName(chosen.front());

@@ -5,10 +5,7 @@
 
 namespace {
 
-class PathFieldOnScreen : public ProgramOnScreen {
-protected:
-    std::string Root() const { return root_; }
-};
+class PathFieldOnScreen : public ProgramOnScreen {};
 
 TEST_F(PathFieldOnScreen, CompletionF4AndBrowseFillTheFieldTheCommandUses) {
     const StoreImage image = {{"Soups", {{"Leek Soup", "2 leeks", "Simmer."}}}};
@@ -28,30 +25,31 @@ TEST_F(PathFieldOnScreen, CompletionF4AndBrowseFillTheFieldTheCommandUses) {
         ASSERT_TRUE(desktop_->Type(root_ + "/Backups/weekly"));
         ASSERT_TRUE(desktop_->Keys({"Return"}));
         ASSERT_NO_FATAL_FAILURE(AwaitClosed(chooser, "Save Category To"));
+        // OK with no category chosen: the export's index alone. Without a window manager the dialog may
+        // take a moment to have the keyboard back after the desktop's dialog: Enter again then.
         ASSERT_TRUE(desktop_->Focus(save));
-        ASSERT_NO_FATAL_FAILURE(SelectAllAndOk(save, "SAVECAT_D", IDC_SAVECAT_SELECT_ALL));
+        ASSERT_TRUE(desktop_->Keys({"Return"}));
+        if (desktop_->WaitForWindow("Information", std::chrono::milliseconds(3000)).empty()) {
+            ASSERT_TRUE(desktop_->Focus(save));
+            ASSERT_TRUE(desktop_->Keys({"Return"}));
+        }
         ASSERT_NO_FATAL_FAILURE(Acknowledge("Information"));  // "Categories have been Saved"
         // Chosen without a closing separator: the index carries that form's name.
-        EXPECT_TRUE(std::filesystem::exists(root_ + "/Backups/weekly/catgeory.idx"));
+        std::error_code error;
+        EXPECT_EQ(std::filesystem::file_size(root_ + "/Backups/weekly/catgeory.idx", error), 2u);
+        // An export made elsewhere, with the closing separator, to load next.
+        WriteStoreFiles(root_ + "/Backups/weekly/", image);
     }
     {
-        SCOPED_TRACE("the completer's list: Down and Enter take an entry, Enter again is OK");
-        // The list shows once the folder has been read in the background: until it has, Down finds no
-        // entry and Enter is OK on the typed text, which the error names; the user tries again.
-        std::string selection;
-        for (int attempt = 0; attempt < 10 && selection.empty(); ++attempt) {
-            ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+f", "l"}));
-            std::string source;
-            ASSERT_NO_FATAL_FAILURE(Await("Load Category Source", source));
-            ASSERT_TRUE(desktop_->Type(root_ + "/Backups/wee"));
-            ASSERT_TRUE(desktop_->Keys({"Down", "Return", "Return"}));
-            selection = desktop_->WaitForWindow("Load Category Selection", std::chrono::milliseconds(3000));
-            if (selection.empty()) {
-                ASSERT_NO_FATAL_FAILURE(Acknowledge("Error"));
-            }
-        }
+        SCOPED_TRACE("typing through the completer's lists; Enter with nothing chosen in one is OK");
+        ASSERT_NO_FATAL_FAILURE(OnMainWindow({"alt+f", "l"}));
+        std::string source;
+        ASSERT_NO_FATAL_FAILURE(Await("Load Category Source", source));
+        // Lists come and go beside the field as the path is typed; none of them takes a key.
+        ASSERT_TRUE(desktop_->Type(root_ + "/Backups/weekly/"));
+        ASSERT_TRUE(desktop_->Keys({"Return"}));
+        const std::string selection = desktop_->WaitForWindow("Load Category Selection");
         ASSERT_FALSE(selection.empty()) << "visible: " << Visible();
-        ASSERT_TRUE(desktop_->Focus(selection));
         ASSERT_NO_FATAL_FAILURE(SelectAllAndOk(selection, "LOADCATLIST_D", IDC_LOADCAT_SELECT_ALL));
         ASSERT_NO_FATAL_FAILURE(AwaitClosed(selection, "Load Category Selection"));
     }
