@@ -64,6 +64,7 @@ TEST(DialogUnits, PixelLayoutsScaleWithTheFontAndStayExactAtTheDesignsFont) {
 
 TEST(DialogUnits, TemplatesFollowTheProgramsFont) {
     EXPECT_EQ(TemplateFont("MS Sans Serif", 10).pointSize(), 10);
+    EXPECT_EQ(TemplateFont("MS Sans Serif", 0).pointSize(), 8);  // no size given: the dialog font's
     QFont larger(QStringLiteral("DejaVu Sans"));
     larger.setPointSize(12);
     SetProgramFont(&larger);
