@@ -80,8 +80,8 @@ DialogBaseUnits DesignBaseUnits() { return {kDesignBaseX, kDesignBaseY}; }
 
 PixelScale PixelScaleFor(const QFont& font) { return {DesignBaseUnits(), BaseUnitsOf(font)}; }
 
-int PixelScale::X(int px) const { return Design.X > 0 ? px * Font.X / Design.X : px; }
-int PixelScale::Y(int px) const { return Design.Y > 0 ? px * Font.Y / Design.Y : px; }
+int PixelScale::X(int px) const { return px * Font.X / Design.X; }
+int PixelScale::Y(int px) const { return px * Font.Y / Design.Y; }
 
 QRect PixelScale::Map(const QRect& r) const { return QRect(X(r.x()), Y(r.y()), X(r.width()), Y(r.height())); }
 

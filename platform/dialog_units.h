@@ -32,12 +32,11 @@ QRect MapDialogRect(const DialogBaseUnits& base, int x, int y, int cx, int cy);
 // Liberation Sans 8 pt at 96 dpi. With any other font in use they grow or shrink with its base
 // units, as dialog units do; at the design's font every pixel stays as given.
 struct PixelScale {
-    DialogBaseUnits Design;
+    DialogBaseUnits Design;  // never zero: DesignBaseUnits()
     DialogBaseUnits Font;
     int X(int px) const;
     int Y(int px) const;
     QRect Map(const QRect& r) const;
-    bool IsIdentity() const { return Design.X == Font.X && Design.Y == Font.Y; }
 };
 // The base units of the design's font at 96 dpi (fixed: the pixel layouts were made with them).
 DialogBaseUnits DesignBaseUnits();

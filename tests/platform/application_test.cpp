@@ -41,6 +41,23 @@ TEST(Application, WithoutAMainWindowThereIsNothingToRun) {
     EXPECT_EQ(app.Run(), 1);
 }
 
+// A main window that cannot be made ends the run at once with 1; the loop never starts.
+TEST(Application, AMainWindowThatCannotBeMadeEndsTheRun) {
+    class FailingApp : public TApplication {
+    public:
+        using TApplication::TApplication;
+        void InitMainWindow() override {
+            auto* window = new TFrameWindow(nullptr, "Main");
+            window->Attr.Style |= WS_CHILD;  // a child with no parent cannot be made
+            SetMainWindow(window);
+        }
+    } app("App", Argc, Argv);
+    // Should the loop start after all, this ends it with another code (and goes with the test).
+    QObject guard;
+    QTimer::singleShot(0, &guard, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(app.Run(), 1);
+}
+
 // A plain child window paints itself, and UpdateWindow paints at once.
 class Swatch : public TWindow {
 public:

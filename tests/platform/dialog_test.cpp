@@ -215,3 +215,22 @@ TEST_F(DialogTest, MissingTemplateRunsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A template registered again under the same name (in any case) replaces the earlier one, and the
+// registry lists it once.
+TEST(DialogTemplateRegistryTest, ALaterRegistrationReplacesTheEarlierOne) {
+    static const DialogTemplate first{"REPLACED_D", "First", 0, 0, 100, 50, 0x90C800C0, kTemplateFontFace,
+                                      kTemplateFontPoints, {}};
+    static const DialogTemplate second{"replaced_d", "Second", 0, 0, 100, 50, 0x90C800C0, kTemplateFontFace,
+                                       kTemplateFontPoints, {}};
+    RegisterDialogTemplate(first);
+    ASSERT_EQ(FindDialogTemplate("REPLACED_D"), &first);
+    const std::size_t count = RegisteredDialogTemplates().size();
+    RegisterDialogTemplate(second);
+    EXPECT_EQ(FindDialogTemplate("Replaced_D"), &second);
+    EXPECT_EQ(RegisteredDialogTemplates().size(), count);
+}
+
+}  // namespace

@@ -42,3 +42,35 @@ TEST(DialogUnits, SystemBaseUnitsArePacked) {
     EXPECT_EQ(units & 0xFFFF, 8);
     EXPECT_EQ((units >> 16) & 0xFFFF, 16);
 }
+
+// The pixel layouts were made for the design's font at 96 dpi: there they stay exact, and they grow
+// with a font's base units.
+TEST(DialogUnits, PixelLayoutsScaleWithTheFontAndStayExactAtTheDesignsFont) {
+    const DialogBaseUnits design = BaseUnitsOf(DialogFont(8));
+    EXPECT_EQ(design.X, DesignBaseUnits().X);
+    EXPECT_EQ(design.Y, DesignBaseUnits().Y);
+    EXPECT_EQ(PixelScaleFor(DialogFont(8)).Map(QRect(490, 35, 120, 28)), QRect(490, 35, 120, 28));
+    struct Case {
+        DialogBaseUnits font;
+        QRect given, expected;
+    } cases[] = {
+        {{9, 18}, {490, 35, 120, 28}, {735, 52, 180, 42}},  // 490 * 9 / 6, 35 * 18 / 12 = 52.5 -> 52
+        {{7, 14}, {20, 184, 460, 144}, {23, 214, 536, 168}},
+        {{5, 10}, {255, 350, 120, 30}, {212, 291, 100, 25}},  // a smaller font shrinks them
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ((PixelScale{DesignBaseUnits(), c.font}.Map(c.given)), c.expected) << c.font.X << "x" << c.font.Y;
+}
+
+TEST(DialogUnits, TemplatesFollowTheProgramsFont) {
+    EXPECT_EQ(TemplateFont("MS Sans Serif", 10).pointSize(), 10);
+    EXPECT_EQ(TemplateFont("MS Sans Serif", 0).pointSize(), 8);  // no size given: the dialog font's
+    QFont larger(QStringLiteral("DejaVu Sans"));
+    larger.setPointSize(12);
+    SetProgramFont(&larger);
+    EXPECT_EQ(ProgramFont(), larger);
+    EXPECT_EQ(TemplateFont("MS Sans Serif", 8), larger);
+    EXPECT_EQ(TemplateFont("Helv", 16).pointSize(), 24);
+    SetProgramFont(nullptr);
+    EXPECT_EQ(ProgramFont(), DialogFont(8));
+}
