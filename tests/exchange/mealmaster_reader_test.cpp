@@ -303,6 +303,7 @@ TEST(MealMasterFile, WhereTheFieldsOfAnIngredientLineMayStand) {
         {"      1 -2    leeks", "1 -2 leeks"},
         {"      2 14-oz cans", ""},
         {"      2nd   cans", ""},
+        {"      2 .c xx", ""},
         {"         olive oil", "olive oil"},
         {"             salt", "salt"},
         {"              salt", ""},
