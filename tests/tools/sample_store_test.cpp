@@ -190,6 +190,8 @@ TEST_F(SampleStoreTest, TextsBecomeWindows1252WithCrLf) {
         {"\xC3(", nullptr},         // broken sequence
         {"caf\xC3", nullptr},       // cut short
         {"a\rb", nullptr},          // line ends are written as LF
+        {"\x7F", "\x7F"},          // the last ASCII byte
+        {"\x80", nullptr},          // a continuation byte with nothing before it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.utf8);
