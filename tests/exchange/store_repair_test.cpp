@@ -52,6 +52,21 @@ TEST_P(StoreRepairTest, ARepairEndedAnywhereIsFinishedByTheNext) {
     }
 }
 
+// What check reports names the file left and the recipe by its place, counted from 1.
+TEST_F(ImportTest, CheckNamesLeftoversAndRecipesByTheirPlace) {
+    WriteStoreFiles(dir_, {{"Soups", {{"Corn soup", "corn", "Boil."}, {"Bean soup", "beans", "Soak."}}}});
+    WriteFileBytes(dir_ + "/Soups.rcp", BytesOf("cornBoil.be"));
+    for (const char* leftover : {"Soups.new", "Soups.pnd", "Soups.tmp"}) WriteFileBytes(dir_ + "/" + leftover, BytesOf("x"));
+    const std::vector<std::string> problems = exchange::CheckStore(dir_);
+    ResetStore();
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "an interrupted write left Soups.new (check --repair finishes or undoes it)",
+                            "an interrupted write left Soups.pnd (check --repair finishes or undoes it)",
+                            "an interrupted write left Soups.tmp (check --repair finishes or undoes it)",
+                            "category 1 (Soups), recipe 2: text at offset 9, length 10 runs past the end of Soups.rcp (11 bytes)",
+                        }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, StoreRepairTest,
                          ::testing::Values(FaultMode::Crash, FaultMode::PowerCut, FaultMode::FailOnce,
                                            FaultMode::FailFromThenOn, FaultMode::DiskFull),
