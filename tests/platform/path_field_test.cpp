@@ -94,7 +94,8 @@ protected:
         QDir dir(root);
         for (const QString& sub : {QStringLiteral("export"), QStringLiteral("Export"), QString::fromUtf8("\xC3\x89pices"),
                                    QString::fromUtf8("\xC5\x81\xC3\xB3" "d\xC5\xBA"), QString::fromUtf8("e\xCC\x81tude"),
-                                   QStringLiteral("base/sub/inner"), QStringLiteral("media/STICK/exports"),
+                                   QStringLiteral("base/sub/inner"), QStringLiteral("base/c:files"),
+                                   QStringLiteral("media/STICK/exports"),
                                    QStringLiteral("home/exams")})
             ASSERT_TRUE(dir.mkpath(sub)) << sub.toStdString();
         QFile(root + "/exquisite.txt").open(QIODevice::WriteOnly);
@@ -136,6 +137,8 @@ TEST_F(PathFieldTest, OffersWhatTheTypedTextLeadsToInTheFormItWasTyped) {
         {FileChoiceMode::OpenFolder, QStringLiteral("~/ex"), {QStringLiteral("~/exams")}},
         {FileChoiceMode::OpenFolder, QStringLiteral("su"), {QStringLiteral("sub")}},
         {FileChoiceMode::OpenFolder, QStringLiteral("sub\\in"), {QStringLiteral("sub\\inner")}},
+        // Only A: and B: are drives; any other letter and colon is a name like the rest.
+        {FileChoiceMode::OpenFolder, QStringLiteral("c:f"), {QStringLiteral("c:files")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
