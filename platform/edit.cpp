@@ -261,11 +261,11 @@ QWidget* TEdit::CreateWidget(QWidget* parentWidget) {
 void TEdit::MakePathField(PathFieldOptions options) {
     if (IsMultiLine())
         return;
+    if (PathField)
+        return;  // once: the completer already has its options
     PathField = std::make_shared<const PathFieldOptions>(std::move(options));
-    if (auto* edit = static_cast<QLineEdit*>(GetWidget())) {
-        delete edit->completer();
+    if (auto* edit = static_cast<QLineEdit*>(GetWidget()))
         platform_detail::InstallPathCompleter(*edit, PathField);
-    }
 }
 
 QString TEdit::WidgetText() const {

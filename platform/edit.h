@@ -48,7 +48,7 @@ public:
     bool IsReadOnly() const;
     void SetSelection(int start, int end);
 
-    // Makes this a path field (see PathFieldOptions); single-line fields only.
+    // Makes this a path field (see PathFieldOptions), once; single-line fields only.
     void MakePathField(PathFieldOptions options);
     bool IsPathField() const { return PathField != nullptr; }
     // What F4 does: the file dialog, starting where the field's path leads, its choice into the field.

@@ -16,6 +16,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QSortFilterProxyModel>
+#include <QTimer>
 
 #include "platform/ansi.h"
 #include "platform/edit.h"
@@ -26,6 +27,10 @@
 
 namespace platform_detail {
 namespace {
+
+// How long the typing must pause before the list is offered: longer than between the keys of a
+// word, short enough to seem at once.
+constexpr int kTypingPauseMs = 250;
 
 QString HostName(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
 std::string HostBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
@@ -91,7 +96,7 @@ private:
 // the file system's model reports news about the entries it shows.
 class ListChooser : public QObject {
 public:
-    ListChooser(QLineEdit& line, QCompleter& completer) : QObject(&line), Completer(&completer) {
+    ListChooser(QLineEdit& line, QCompleter& completer) : QObject(&line), Completer_(&completer) {
         QObject::connect(&line, &QLineEdit::textEdited, this, [this] { Row = -1; });
         QObject::connect(completer.popup(), &QWidget::destroyed, this, [this] { Row = -1; });
         QObject::connect(completer.completionModel(), &QAbstractItemModel::modelReset, this, [this] { Show(); });
@@ -99,34 +104,35 @@ public:
 
     // One entry down or up; past either end nothing is chosen and the field shows what was typed.
     void Move(bool down) {
-        const int rows = Completer->completionModel()->rowCount();
+        const int rows = Completer_->completionModel()->rowCount();
         Row = Row < 0 ? (down ? 0 : rows - 1) : Row + (down ? 1 : -1);
         if (Row >= rows)
             Row = -1;
         Show();
     }
+    QCompleter* Completer() const { return Completer_.data(); }
     // The path the chosen entry stands for, or a null string when none is chosen.
     QString Chosen() const {
-        QAbstractItemModel* offered = Completer->completionModel();
+        QAbstractItemModel* offered = Completer_->completionModel();
         if (Row < 0 || Row >= offered->rowCount())
             return {};
-        const QModelIndex index = offered->index(Row, Completer->completionColumn());
-        return Completer->pathFromIndex(static_cast<QAbstractProxyModel*>(offered)->mapToSource(index));
+        const QModelIndex index = offered->index(Row, Completer_->completionColumn());
+        return Completer_->pathFromIndex(static_cast<QAbstractProxyModel*>(offered)->mapToSource(index));
     }
 
 private:
     void Show() {
-        QAbstractItemModel* offered = Completer->completionModel();
+        QAbstractItemModel* offered = Completer_->completionModel();
         if (Row >= offered->rowCount())
             Row = -1;
         // Nothing to clear: setting the list's entry again would put the typed text back and move the
         // cursor of a user editing in the middle of it.
-        if (Row < 0 && !Completer->popup()->currentIndex().isValid())
+        if (Row < 0 && !Completer_->popup()->currentIndex().isValid())
             return;
-        Completer->popup()->setCurrentIndex(Row < 0 ? QModelIndex() : offered->index(Row, Completer->completionColumn()));
+        Completer_->popup()->setCurrentIndex(Row < 0 ? QModelIndex() : offered->index(Row, Completer_->completionColumn()));
     }
 
-    QPointer<QCompleter> Completer;
+    QPointer<QCompleter> Completer_;
     int Row = -1;
 };
 
@@ -174,7 +180,12 @@ void InstallPathCompleter(QLineEdit& line, const std::shared_ptr<const PathField
     // Exports from old media carry upper-case names that users type in lower case, and back.
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setCompletionMode(QCompleter::PopupCompletion);
-    line.setCompleter(completer);
+    // Not the line edit's own completer, which would open the list at every key: the list is offered
+    // once the typing pauses, so that a path typed (or pasted, or sent by a script) in one go is never
+    // covered by lists of the folders on the way.
+    completer->setWidget(&line);
+    QObject::connect(completer, QOverload<const QString&>::of(&QCompleter::activated), &line,
+                     [&line](const QString& path) { line.setText(path); });
     // The list is shown beside the field without taking the keyboard or the mouse from the dialog (a
     // pop-up would grab both): typing goes on in the field, and a click on a button is the button's.
     // The field moves through the list itself (CompletionKey).
@@ -190,29 +201,51 @@ void InstallPathCompleter(QLineEdit& line, const std::shared_ptr<const PathField
     new ListChooser(line, *completer);
 
     QPointer<QLineEdit> field(&line);
+    auto* pause = new QTimer(completer);
+    pause->setSingleShot(true);
+    pause->setInterval(kTypingPauseMs);
     // The file system is read in the background: the folder being typed in is asked for as soon as
-    // the typing reaches it, and the list is offered again once its entries have come.
-    QObject::connect(&line, &QLineEdit::textEdited, completer, [completer, model](const QString& text) {
+    // the typing reaches it, and the list is offered once the typing pauses, or once the folder's
+    // entries have come after that.
+    QObject::connect(&line, &QLineEdit::textEdited, completer, [completer, model, pause](const QString& text) {
+        completer->popup()->hide();
         model->index(completer->Folder(text));
+        pause->start();
     });
-    QObject::connect(model, &QFileSystemModel::directoryLoaded, completer, [completer, field](const QString& dir) {
-        // Only for the text the user is typing, in the folder it leads to, while the field has the keyboard.
+    QObject::connect(pause, &QTimer::timeout, completer, [completer, field] {
         if (!field || !field->hasFocus() || !field->isVisible())
             return;
-        const QString typed = field->text();
-        if (completer->completionPrefix() != typed || QDir::cleanPath(dir) != completer->Folder(typed))
-            return;
+        completer->setCompletionPrefix(field->text());
         completer->complete();
     });
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, completer,
+                     [completer, field, pause](const QString& dir) {
+                         // Only for the text typed before the pause, in the folder it leads to, while
+                         // the field has the keyboard.
+                         if (!field || pause->isActive() || !field->hasFocus() || !field->isVisible())
+                             return;
+                         const QString typed = field->text();
+                         if (completer->completionPrefix() != typed ||
+                             QDir::cleanPath(dir) != completer->Folder(typed))
+                             return;
+                         completer->complete();
+                     });
+}
+
+QCompleter* PathCompleterOf(QLineEdit& line) {
+    for (QObject* child : line.children())
+        if (auto* chooser = dynamic_cast<ListChooser*>(child))
+            return chooser->Completer();
+    return nullptr;
 }
 
 bool CompletionKey(QLineEdit& line, QKeyEvent& event) {
-    QCompleter* completer = line.completer();
     ListChooser* chooser = nullptr;
     for (QObject* child : line.children())
         if ((chooser = dynamic_cast<ListChooser*>(child)) != nullptr)
             break;
-    if (completer == nullptr || chooser == nullptr || !completer->popup()->isVisible() ||
+    QCompleter* completer = chooser != nullptr ? chooser->Completer() : nullptr;
+    if (completer == nullptr || !completer->popup()->isVisible() ||
         (event.modifiers() & ~Qt::KeypadModifier))
         return false;
     switch (event.key()) {
@@ -291,7 +324,7 @@ void TEdit::BrowseForPath() {
         return;
     const std::shared_ptr<const PathFieldOptions> options = PathField;
     auto* line = static_cast<QLineEdit*>(widget);
-    if (QCompleter* completer = line->completer())
+    if (QCompleter* completer = platform_detail::PathCompleterOf(*line))
         completer->popup()->hide();
     FileChoice choice;
     choice.Mode = options->Mode;

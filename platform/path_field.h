@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 
+class QCompleter;
 class QContextMenuEvent;
 class QKeyEvent;
 class QLineEdit;
@@ -18,6 +19,9 @@ QString PathFieldBase(const PathFieldOptions& options);
 
 // Offers the folders (and, for fields that name a file, the files) that the typed text leads to.
 void InstallPathCompleter(QLineEdit& line, const std::shared_ptr<const PathFieldOptions>& options);
+
+// The field's completer, or nullptr for a field that has none.
+QCompleter* PathCompleterOf(QLineEdit& line);
 
 // The keys of the completer's list while it is open (Up, Down, Enter on a chosen entry, Escape); false
 // for a key the field handles as usual.

@@ -23,10 +23,6 @@ int ReasonNotToRun(const QByteArray& path) {
 }  // namespace
 
 bool StartProgram(const QString& hostPath, std::string* why) {
-    if (hostPath.isEmpty()) {
-        if (why) *why = std::strerror(ENOENT);
-        return false;
-    }
     if (const int error = ReasonNotToRun(QFile::encodeName(hostPath)); error != 0) {
         if (why) *why = std::strerror(error);
         return false;

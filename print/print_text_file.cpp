@@ -61,7 +61,6 @@ std::string RecipeText(const char* title, const char* ingredients, const char* d
 TextFileResult AppendRecipeText(const std::string& path, const char* title, const char* ingredients,
                                 const char* directions) {
     if (SameDirectory(FolderOf(path), Store().DataDir.empty() ? "." : Store().DataDir)) {
-        errno = 0;
         return TextFileResult::InDataDirectory;
     }
     std::unique_ptr<StoreFile> file;

@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <system_error>
 
-#include "platform/host_paths.h"
 #include "platform/message_box.h"
 #include "transfer/export_paths.h"
 #include "transfer/transfer_messages.h"
@@ -15,11 +14,9 @@
 bool ConfirmDestinationFolder(TWindow* owner, const char* typed) {
     const std::string dir = TypedDirectory(typed);
     struct stat st;
-    // Only a directory that is simply not there is offered: a path through a plain file, or one the
-    // user may not look into, is the save's to report with its reason.
+    // Only a directory that is simply not there is offered: a path through a plain file (as "A:\" is
+    // with no medium), or one the user may not look into, is the save's to report with its reason.
     if (::stat(dir.c_str(), &st) == 0 || errno != ENOENT) return true;
-    const std::string noMedium = NoMediumPath().toStdString();
-    if (dir.compare(0, noMedium.size(), noMedium) == 0) return true;
 
     const std::string typedText = typed;
     const std::string question = "Directory " + typedText + " does not exist. Do you wish to create it?";

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -35,7 +36,13 @@ public:
         Attr.W = 500;
         Attr.H = 200;
         Field = new TEdit(this, kField, "", 10, 10, 400, 24, limit);
+        Other = new TEdit(this, kField + 1, "", 10, 150, 400, 24, limit);
         Create();
+        // A button below the field, where the list shows.
+        Button = new QPushButton(QStringLiteral("Press"), GetWidget());
+        Button->setGeometry(10, 40, 400, 100);
+        QObject::connect(Button, &QPushButton::clicked, [this] { ++Clicks; });
+        Button->show();
         Field->MakePathField(std::move(options));
         GetWidget()->show();
         GetWidget()->activateWindow();
@@ -45,7 +52,7 @@ public:
     ~PathHost() override { Destroy(); }
 
     QLineEdit* Line() const { return static_cast<QLineEdit*>(Field->GetWidget()); }
-    QCompleter* Completer() const { return Line()->completer(); }
+    QCompleter* Completer() const { return Line()->findChild<QCompleter*>(); }
     std::string Text() const {
         char text[256] = {};
         Field->GetText(text, sizeof text);
@@ -66,6 +73,9 @@ public:
     }
 
     TEdit* Field;
+    TEdit* Other;
+    QPushButton* Button = nullptr;
+    int Clicks = 0;
 };
 
 PathFieldOptions Options(FileChoiceMode mode, const QString& base = QString()) {
@@ -84,7 +94,8 @@ protected:
         QDir dir(root);
         for (const QString& sub : {QStringLiteral("export"), QStringLiteral("Export"), QString::fromUtf8("\xC3\x89pices"),
                                    QString::fromUtf8("\xC5\x81\xC3\xB3" "d\xC5\xBA"), QString::fromUtf8("e\xCC\x81tude"),
-                                   QStringLiteral("base/sub/inner"), QStringLiteral("media/STICK/exports"),
+                                   QStringLiteral("base/sub/inner"), QStringLiteral("base/c:files"),
+                                   QStringLiteral("media/STICK/exports"),
                                    QStringLiteral("home/exams")})
             ASSERT_TRUE(dir.mkpath(sub)) << sub.toStdString();
         QFile(root + "/exquisite.txt").open(QIODevice::WriteOnly);
@@ -126,6 +137,8 @@ TEST_F(PathFieldTest, OffersWhatTheTypedTextLeadsToInTheFormItWasTyped) {
         {FileChoiceMode::OpenFolder, QStringLiteral("~/ex"), {QStringLiteral("~/exams")}},
         {FileChoiceMode::OpenFolder, QStringLiteral("su"), {QStringLiteral("sub")}},
         {FileChoiceMode::OpenFolder, QStringLiteral("sub\\in"), {QStringLiteral("sub\\inner")}},
+        // Only A: and B: are drives; any other letter and colon is a name like the rest.
+        {FileChoiceMode::OpenFolder, QStringLiteral("c:f"), {QStringLiteral("c:files")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -152,45 +165,75 @@ TEST_F(PathFieldTest, OffersNothingBeforeANameIsBegunOrWhereNothingMatches) {
     EXPECT_FALSE(host.Completer()->popup()->isVisible());
 }
 
-// The field moves through the list: Down chooses, Enter takes the chosen entry and closes the list,
-// Escape closes it and keeps the text. The keyboard stays with the field throughout.
+// The field moves through the list: Down and Up choose (past either end nothing is chosen), Enter takes
+// the chosen entry and closes the list, Escape closes it and keeps the text. The keyboard stays with
+// the field throughout.
 TEST_F(PathFieldTest, ArrowKeysChooseAndEnterTakesTheEntry) {
     PathHost host(Options(FileChoiceMode::OpenFolder));
-    host.Type(root + "/ex");
-    const std::set<QString> offered = host.Offered();
-    ASSERT_EQ(offered.size(), 2u);
-    QTest::keyClick(host.Line(), Qt::Key_Down);
-    QTest::keyClick(host.Line(), Qt::Key_Down);
-    QTest::keyClick(host.Line(), Qt::Key_Down);  // past the end: the typed text again
-    QTest::keyClick(host.Line(), Qt::Key_Down);
-    EXPECT_TRUE(host.Line()->hasFocus());
-    QTest::keyClick(host.Line(), Qt::Key_Return);
-    EXPECT_FALSE(host.Completer()->popup()->isVisible());
-    const QString taken = QString::fromLatin1(host.Text().c_str());
-    EXPECT_TRUE(offered.count(taken) == 1) << taken.toStdString();
-
-    host.Type(root + "/ex");
+    const QString typed = root + "/ex";
+    struct Case {
+        std::vector<Qt::Key> keys;
+        int row;  // of the entry Enter takes; -1: none, the typed text stays
+    };
+    for (const Case& c : {Case{{Qt::Key_Down}, 0}, Case{{Qt::Key_Up}, 1}, Case{{Qt::Key_Down, Qt::Key_Down}, 1},
+                          Case{{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}, -1}, Case{{Qt::Key_Up, Qt::Key_Up, Qt::Key_Up}, -1},
+                          Case{{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}, 0}}) {
+        SCOPED_TRACE(c.keys.size());
+        host.Type(typed);
+        ASSERT_EQ(host.Offered().size(), 2u);
+        QStringList rows;
+        for (int row = 0; host.Completer()->setCurrentRow(row); ++row) rows << host.Completer()->currentCompletion();
+        for (Qt::Key key : c.keys) QTest::keyClick(host.Line(), key);
+        EXPECT_TRUE(host.Line()->hasFocus());
+        QTest::keyClick(host.Line(), Qt::Key_Return);
+        EXPECT_FALSE(host.Completer()->popup()->isVisible());
+        EXPECT_EQ(host.Line()->text(), c.row < 0 ? typed : rows[c.row]);
+    }
+    host.Type(typed);
     ASSERT_FALSE(host.Offered().empty());
     QTest::keyClick(host.Line(), Qt::Key_Escape);
     EXPECT_FALSE(host.Completer()->popup()->isVisible());
-    EXPECT_EQ(host.Text(), (root + "/ex").toStdString());
+    EXPECT_EQ(host.Text(), typed.toStdString());
+}
+
+// The open list takes no click: a button under it is pressed at the first click.
+TEST_F(PathFieldTest, AClickBesideTheListIsTheClickedControls) {
+    PathHost host(Options(FileChoiceMode::OpenFolder));
+    host.Type(root + "/ex");
+    ASSERT_FALSE(host.Offered().empty());
+    QTest::mouseClick(host.Button, Qt::LeftButton, Qt::NoModifier, QPoint(390, 90));
+    EXPECT_EQ(host.Clicks, 1);
+}
+
+// A field that is read only offers nothing to browse; the list closes when the keyboard leaves the field.
+TEST_F(PathFieldTest, TheListClosesWhenTheFieldLosesTheKeyboard) {
+    PathHost host(Options(FileChoiceMode::OpenFolder));
+    host.Type(root + "/ex");
+    ASSERT_FALSE(host.Offered().empty());
+    host.Other->SetFocus();
+    EXPECT_FALSE(host.Completer()->popup()->isVisible());
+    host.Field->SetReadOnly(true);
+    host.Field->SetFocus();
+    QTest::keyClick(host.Line(), Qt::Key_F4);  // a file dialog would be unexpected
+    EXPECT_EQ(script.FileDialogs().size(), 0u);
 }
 
 // The list goes with its window: closed with it, and gone when the window is destroyed while it shows.
 TEST_F(PathFieldTest, TheListClosesWithItsWindow) {
+    {
+        PathHost host(Options(FileChoiceMode::OpenFolder));
+        host.Type(root + "/ex");
+        ASSERT_FALSE(host.Offered().empty());
+        host.GetWidget()->hide();
+        EXPECT_FALSE(host.Completer()->popup()->isVisible());
+    }
     QPointer<QAbstractItemView> list;
     {
         PathHost host(Options(FileChoiceMode::OpenFolder));
         host.Type(root + "/ex");
         ASSERT_FALSE(host.Offered().empty());
         list = host.Completer()->popup();
-        host.GetWidget()->hide();
-        EXPECT_FALSE(list->isVisible());
-        host.GetWidget()->show();
-        host.Field->SetFocus();
-        host.Type(root + "/ex");
-        ASSERT_FALSE(host.Offered().empty());
-    }
+    }  // destroyed with the list open
     EXPECT_TRUE(QTest::qWaitFor([&] { return list.isNull(); }, kWaitMs));
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
 }

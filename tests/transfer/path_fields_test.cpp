@@ -109,7 +109,7 @@ TEST_F(PathFieldsTest, EnterIsTheDialogsUnlessAnEntryWasChosen) {
         TEdit* field = d.GetEdit(IDC_LOADCAT_SOURCE);
         field->SetFocus();
         TestScript::Type(d, IDC_LOADCAT_SOURCE, typed.c_str());
-        QCompleter* completer = static_cast<QLineEdit*>(field->GetWidget())->completer();
+        QCompleter* completer = field->GetWidget()->findChild<QCompleter*>();
         return QTest::qWaitFor([&] { return completer->popup()->isVisible(); }, kWaitMs);
     };
     std::vector<std::string> listed;
