@@ -107,6 +107,9 @@ TEST_F(CliArgumentsTest, TooManyOrUnknownArgumentsStopTheCommandWithExitTwo) {
         {{"check", "--repair", "now"}, "check: unknown argument now"},
         {{}, "Usage: zestory-cli [-C DIR] COMMAND"},
         {{"export", "a.json"}, "export: --format mealmaster or --format json is needed"},
+        {{"export", "--format", "json"}, "export: no output file named"},
+        {{"import", "--encoding", "latin-9", "a.mmf"},
+         "unknown encoding \"latin-9\" (auto, cp437, cp850, windows-1252 or utf-8)"},
         {{"frobnicate"}, "zestory-cli: unknown command \"frobnicate\" (see zestory-cli --help)"},
         {{"import", "a.mmf", "--category"}, "--category needs a value"},
         {{"import", "a.mmf", "--encoding"}, "--encoding needs a value"},
@@ -122,8 +125,12 @@ TEST_F(CliArgumentsTest, TooManyOrUnknownArgumentsStopTheCommandWithExitTwo) {
         EXPECT_EQ(r.out, "");
     }
     EXPECT_FALSE(std::filesystem::exists(elsewhere_ + "/a.json"));
+    EXPECT_FALSE(std::filesystem::exists(elsewhere_ + "/json"));
     const Output one = RunCliIn(elsewhere_, {"-C", work_, "list", "Pies"});
     EXPECT_EQ(one.code, 0) << one.err;
+    const Output exported = RunCliIn(elsewhere_, {"-C", work_, "export", "--format", "json", "all.json"});
+    EXPECT_EQ(exported.code, 0) << exported.err;
+    EXPECT_EQ(exported.out, "0 recipes of 2 categories written to all.json\n");
 }
 
 // A store that cannot even be locked (its folder is no folder) is left alone with exit 2.
