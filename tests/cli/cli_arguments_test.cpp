@@ -3,6 +3,7 @@
 // arguments) and what it prints of names from the store (bytes a terminal must not get, the mark of
 // a new category).
 #include <fcntl.h>
+#include <algorithm>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,6 +112,7 @@ TEST_F(CliArgumentsTest, TooManyOrUnknownArgumentsStopTheCommandWithExitTwo) {
         {{"import", "--encoding", "latin-9", "a.mmf"},
          "unknown encoding \"latin-9\" (auto, cp437, cp850, windows-1252 or utf-8)"},
         {{"frobnicate"}, "zestory-cli: unknown command \"frobnicate\" (see zestory-cli --help)"},
+        {{"import", "--bogus", "a.mmf"}, "import: unknown option --bogus"},
         {{"import", "a.mmf", "--category"}, "--category needs a value"},
         {{"import", "a.mmf", "--encoding"}, "--encoding needs a value"},
         {{"import", "a.mmf", "--rejects"}, "--rejects needs a value"},
@@ -122,6 +124,7 @@ TEST_F(CliArgumentsTest, TooManyOrUnknownArgumentsStopTheCommandWithExitTwo) {
         const Output r = RunCliIn(elsewhere_, args);
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.err.find(c.complaint), std::string::npos) << r.err;
+        if (!c.args.empty()) EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "the command went on: " << r.err;
         EXPECT_EQ(r.out, "");
     }
     EXPECT_FALSE(std::filesystem::exists(elsewhere_ + "/a.json"));
@@ -175,6 +178,49 @@ TEST_F(CliArgumentsTest, ListingACategoryWhoseFilesCannotBeReadSaysSo) {
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err, "zestory-cli: list: the files of Soups cannot be read\n");
     EXPECT_EQ(r.out, "");
+}
+
+// An error that stops a command is said once, with exit 2, and the store is left as it was.
+TEST_F(CliArgumentsTest, AnErrorThatStopsTheCommandIsSaidOnceAndChangesNothing) {
+    const MmRecipe apple{"Apple pie", "Pies", {MmItem("6", "", "Apples")}, {"Bake."}};
+    const MmRecipe noTitle{"", "Pies", {MmItem("6", "", "Apples")}, {"Bake."}};
+    const std::string file = Input("a.mmf", MmFile({apple, noTitle}));
+    WriteStore({"Soups"});
+    struct Case {
+        std::vector<std::string> args;
+        std::string complaint;
+    };
+    // The rejects file is made before anything is imported, and written at the end: a rejects file
+    // that cannot be made stops the import before it begins, one that cannot be written is said.
+    const Case cases[] = {
+        {{"import", "--rejects", work_ + "/no-such-folder/rejects.mmf", file},
+         "cannot create the rejects file " + work_ + "/no-such-folder/rejects.mmf"},
+        {{"import", "--rejects", "/dev/full", file}, "cannot write the rejects file /dev/full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.complaint);
+        std::vector<std::string> args = {"-C", work_};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Output r = RunCliIn(elsewhere_, args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err.substr(0, 13 + c.complaint.size()), "zestory-cli: " + c.complaint) << r.err;
+        if (&c == &cases[0])
+            EXPECT_EQ(RunCliIn(elsewhere_, {"-C", work_, "list"}).out, "     0  Soups\n") << "imported all the same";
+    }
+    // A folder without a store cannot be opened, nor repaired, nor imported into when its index is no file.
+    std::filesystem::remove(dir_ + "/category.idx");
+    std::filesystem::create_directory(dir_ + "/category.idx");
+    for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+             {"import", file}, {"import", "--dry-run", file}, {"check", "--repair"}}) {
+        SCOPED_TRACE(command.back());
+        std::vector<std::string> args = {"-C", work_};
+        args.insert(args.end(), command.begin(), command.end());
+        const Output r = RunCliIn(elsewhere_, args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ + "/category.idx"));
 }
 
 // Names from the store reach the terminal with no control bytes (C0, DEL, and the C1 controls that
