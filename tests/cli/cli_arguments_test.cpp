@@ -223,6 +223,15 @@ TEST_F(CliArgumentsTest, AnErrorThatStopsTheCommandIsSaidOnceAndChangesNothing) 
     EXPECT_TRUE(std::filesystem::is_directory(dir_ + "/category.idx"));
 }
 
+// A store of no categories at all (its index holds the count 0 and nothing else) is sound.
+TEST_F(CliArgumentsTest, AStoreWithoutCategoriesIsSound) {
+    WriteStore({});
+    ASSERT_EQ(std::filesystem::file_size(dir_ + "/category.idx"), 2u);
+    const Output r = RunCliIn(elsewhere_, {"-C", work_, "check"});
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out, "the store is sound\n");
+}
+
 // Names from the store reach the terminal with no control bytes (C0, DEL, and the C1 controls that
 // the five bytes Windows-1252 leaves undefined would become); the defined bytes are shown as UTF-8.
 TEST_F(CliArgumentsTest, NamesArePrintedWithoutControlBytes) {
