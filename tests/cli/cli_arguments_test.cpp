@@ -3,6 +3,7 @@
 // arguments) and what it prints of names from the store (bytes a terminal must not get, the mark of
 // a new category).
 #include <fcntl.h>
+#include <pty.h>
 #include <algorithm>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -230,6 +231,36 @@ TEST_F(CliArgumentsTest, AStoreWithoutCategoriesIsSound) {
     const Output r = RunCliIn(elsewhere_, {"-C", work_, "check"});
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(r.out, "the store is sound\n");
+}
+
+// On a terminal the progress bar is drawn whole, and ended with a line break before the summary.
+TEST_F(CliArgumentsTest, OnATerminalTheBarIsWholeAndEndsBeforeTheSummary) {
+    const MmRecipe apple{"Apple pie", "Pies", {MmItem("6", "", "Apples")}, {"Bake."}};
+    const std::string file = Input("a.mmf", MmFile({apple}));
+    int master = -1;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::string program = ZESTORY_CLI, c = "-C", dir = work_, import = "import", path = file;
+        char* argv[] = {program.data(), c.data(), dir.data(), import.data(), path.data(), nullptr};
+        ::execv(program.c_str(), argv);
+        ::_exit(98);
+    }
+    std::string seen;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) seen.append(buffer, static_cast<std::size_t>(n));
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(master);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::size_t bar = seen.find("\r[");
+    ASSERT_NE(bar, std::string::npos) << seen;
+    ASSERT_GT(seen.size(), bar + 27);
+    EXPECT_EQ(seen[bar + 26], ']') << seen;
+    EXPECT_EQ(seen.substr(bar + 2, 24).find_first_not_of("#-"), std::string::npos) << seen;
+    const std::size_t summary = seen.find("Category");
+    ASSERT_NE(summary, std::string::npos) << seen;
+    EXPECT_EQ(seen[summary - 1], '\n') << "the summary follows the bar on its line: " << seen;
 }
 
 // Names from the store reach the terminal with no control bytes (C0, DEL, and the C1 controls that
