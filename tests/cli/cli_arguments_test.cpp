@@ -3,6 +3,8 @@
 // arguments) and what it prints of names from the store (bytes a terminal must not get, the mark of
 // a new category).
 #include <fcntl.h>
+#include <pty.h>
+#include <algorithm>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,7 +109,11 @@ TEST_F(CliArgumentsTest, TooManyOrUnknownArgumentsStopTheCommandWithExitTwo) {
         {{"check", "--repair", "now"}, "check: unknown argument now"},
         {{}, "Usage: zestory-cli [-C DIR] COMMAND"},
         {{"export", "a.json"}, "export: --format mealmaster or --format json is needed"},
+        {{"export", "--format", "json"}, "export: no output file named"},
+        {{"import", "--encoding", "latin-9", "a.mmf"},
+         "unknown encoding \"latin-9\" (auto, cp437, cp850, windows-1252 or utf-8)"},
         {{"frobnicate"}, "zestory-cli: unknown command \"frobnicate\" (see zestory-cli --help)"},
+        {{"import", "--bogus", "a.mmf"}, "import: unknown option --bogus"},
         {{"import", "a.mmf", "--category"}, "--category needs a value"},
         {{"import", "a.mmf", "--encoding"}, "--encoding needs a value"},
         {{"import", "a.mmf", "--rejects"}, "--rejects needs a value"},
@@ -119,11 +125,16 @@ TEST_F(CliArgumentsTest, TooManyOrUnknownArgumentsStopTheCommandWithExitTwo) {
         const Output r = RunCliIn(elsewhere_, args);
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.err.find(c.complaint), std::string::npos) << r.err;
+        if (!c.args.empty()) EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "the command went on: " << r.err;
         EXPECT_EQ(r.out, "");
     }
     EXPECT_FALSE(std::filesystem::exists(elsewhere_ + "/a.json"));
+    EXPECT_FALSE(std::filesystem::exists(elsewhere_ + "/json"));
     const Output one = RunCliIn(elsewhere_, {"-C", work_, "list", "Pies"});
     EXPECT_EQ(one.code, 0) << one.err;
+    const Output exported = RunCliIn(elsewhere_, {"-C", work_, "export", "--format", "json", "all.json"});
+    EXPECT_EQ(exported.code, 0) << exported.err;
+    EXPECT_EQ(exported.out, "0 recipes of 2 categories written to all.json\n");
 }
 
 // A store that cannot even be locked (its folder is no folder) is left alone with exit 2.
@@ -168,6 +179,88 @@ TEST_F(CliArgumentsTest, ListingACategoryWhoseFilesCannotBeReadSaysSo) {
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err, "zestory-cli: list: the files of Soups cannot be read\n");
     EXPECT_EQ(r.out, "");
+}
+
+// An error that stops a command is said once, with exit 2, and the store is left as it was.
+TEST_F(CliArgumentsTest, AnErrorThatStopsTheCommandIsSaidOnceAndChangesNothing) {
+    const MmRecipe apple{"Apple pie", "Pies", {MmItem("6", "", "Apples")}, {"Bake."}};
+    const MmRecipe noTitle{"", "Pies", {MmItem("6", "", "Apples")}, {"Bake."}};
+    const std::string file = Input("a.mmf", MmFile({apple, noTitle}));
+    WriteStore({"Soups"});
+    struct Case {
+        std::vector<std::string> args;
+        std::string complaint;
+    };
+    // The rejects file is made before anything is imported, and written at the end: a rejects file
+    // that cannot be made stops the import before it begins, one that cannot be written is said.
+    const Case cases[] = {
+        {{"import", "--rejects", work_ + "/no-such-folder/rejects.mmf", file},
+         "cannot create the rejects file " + work_ + "/no-such-folder/rejects.mmf"},
+        {{"import", "--rejects", "/dev/full", file}, "cannot write the rejects file /dev/full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.complaint);
+        std::vector<std::string> args = {"-C", work_};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Output r = RunCliIn(elsewhere_, args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err.substr(0, 13 + c.complaint.size()), "zestory-cli: " + c.complaint) << r.err;
+        if (&c == &cases[0])
+            EXPECT_EQ(RunCliIn(elsewhere_, {"-C", work_, "list"}).out, "     0  Soups\n") << "imported all the same";
+    }
+    // A folder without a store cannot be opened, nor repaired, nor imported into when its index is no file.
+    std::filesystem::remove(dir_ + "/category.idx");
+    std::filesystem::create_directory(dir_ + "/category.idx");
+    for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+             {"import", file}, {"import", "--dry-run", file}, {"check", "--repair"}}) {
+        SCOPED_TRACE(command.back());
+        std::vector<std::string> args = {"-C", work_};
+        args.insert(args.end(), command.begin(), command.end());
+        const Output r = RunCliIn(elsewhere_, args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ + "/category.idx"));
+}
+
+// A store of no categories at all (its index holds the count 0 and nothing else) is sound.
+TEST_F(CliArgumentsTest, AStoreWithoutCategoriesIsSound) {
+    WriteStore({});
+    ASSERT_EQ(std::filesystem::file_size(dir_ + "/category.idx"), 2u);
+    const Output r = RunCliIn(elsewhere_, {"-C", work_, "check"});
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out, "the store is sound\n");
+}
+
+// On a terminal the progress bar is drawn whole, and ended with a line break before the summary.
+TEST_F(CliArgumentsTest, OnATerminalTheBarIsWholeAndEndsBeforeTheSummary) {
+    const MmRecipe apple{"Apple pie", "Pies", {MmItem("6", "", "Apples")}, {"Bake."}};
+    const std::string file = Input("a.mmf", MmFile({apple}));
+    int master = -1;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::string program = ZESTORY_CLI, c = "-C", dir = work_, import = "import", path = file;
+        char* argv[] = {program.data(), c.data(), dir.data(), import.data(), path.data(), nullptr};
+        ::execv(program.c_str(), argv);
+        ::_exit(98);
+    }
+    std::string seen;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) seen.append(buffer, static_cast<std::size_t>(n));
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(master);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::size_t bar = seen.find("\r[");
+    ASSERT_NE(bar, std::string::npos) << seen;
+    ASSERT_GT(seen.size(), bar + 27);
+    EXPECT_EQ(seen[bar + 26], ']') << seen;
+    EXPECT_EQ(seen.substr(bar + 2, 24).find_first_not_of("#-"), std::string::npos) << seen;
+    const std::size_t summary = seen.find("Category");
+    ASSERT_NE(summary, std::string::npos) << seen;
+    EXPECT_EQ(seen[summary - 1], '\n') << "the summary follows the bar on its line: " << seen;
 }
 
 // Names from the store reach the terminal with no control bytes (C0, DEL, and the C1 controls that
