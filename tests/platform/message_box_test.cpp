@@ -4,7 +4,11 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
+
+#include "platform/message_box.h"
 
 #include "platform/modal_runner.h"
 #include "platform/win_constants.h"
@@ -43,5 +47,34 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"EnterPressesCancelAsThirdDefault", MB_YESNOCANCEL | MB_DEFBUTTON3, Qt::Key_Return,
                               QMessageBox::Cancel}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Through the real modal loop: the button pressed is the answer, and the icon is the one the flags name.
+TEST(MessageBoxAnswerTest, TheButtonPressedIsTheAnswer) {
+    struct Case {
+        unsigned flags;
+        QMessageBox::StandardButton press;
+        int answer;
+        QMessageBox::Icon icon;
+    } cases[] = {
+        {MB_OKCANCEL | MB_ICONQUESTION, QMessageBox::Cancel, IDCANCEL, QMessageBox::Question},
+        {MB_OKCANCEL | MB_ICONINFORMATION, QMessageBox::Ok, IDOK, QMessageBox::Information},
+        {MB_YESNO | MB_ICONEXCLAMATION, QMessageBox::No, IDNO, QMessageBox::Warning},
+        {MB_YESNOCANCEL | MB_ICONSTOP, QMessageBox::Yes, IDYES, QMessageBox::Critical},
+    };
+    ModalRunner* previous = SetModalRunner(nullptr);  // the real boxes
+    for (const Case& c : cases) {
+        QMessageBox::Icon shown = QMessageBox::NoIcon;
+        QObject guard;
+        QTimer::singleShot(0, &guard, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) return;
+            shown = box->icon();
+            box->button(c.press)->click();
+        });
+        EXPECT_EQ(MessageBox(nullptr, "Delete?", "Warning", c.flags), c.answer) << c.flags;
+        EXPECT_EQ(shown, c.icon) << c.flags;
+    }
+    SetModalRunner(previous);
+}
 
 }  // namespace
