@@ -6,7 +6,6 @@
 #include <signal.h>
 
 #include <filesystem>
-#include <thread>
 
 #include "tests/e2e/program_fixture.h"
 
@@ -54,11 +53,18 @@ protected:
     void ChooseInFileDialog(const std::string& caption, const std::string& folder, const std::string& names) {
         std::string dialog;
         ASSERT_NO_FATAL_FAILURE(Await(caption, dialog));
-        ASSERT_TRUE(desktop_->Type(folder + "/"));
-        ASSERT_TRUE(desktop_->Keys({"Return"}));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        ASSERT_TRUE(desktop_->Type(names));
-        ASSERT_TRUE(desktop_->Keys({"Return"}));
+        // A busy X server may deliver the names before the dialog has moved into the folder, which
+        // clears them: the dialog then stays, and the whole entry is made again.
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            ASSERT_TRUE(desktop_->Focus(dialog));
+            ASSERT_TRUE(desktop_->Keys({"ctrl+a"}));
+            ASSERT_TRUE(desktop_->Type(folder + "/"));
+            ASSERT_TRUE(desktop_->Keys({"Return"}));
+            ASSERT_TRUE(desktop_->Keys({"ctrl+a"}));
+            ASSERT_TRUE(desktop_->Type(names));
+            ASSERT_TRUE(desktop_->Keys({"Return"}));
+            if (desktop_->WaitUntilGone(dialog, std::chrono::seconds(4))) return;
+        }
         ASSERT_NO_FATAL_FAILURE(AwaitClosed(dialog, caption));
     }
 
