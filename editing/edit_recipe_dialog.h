@@ -10,7 +10,10 @@
 #include "platform/dialog.h"
 #include "store/records.h"
 
+namespace exchange {
 struct RecipeTextBlocks;
+}
+using exchange::RecipeTextBlocks;
 
 inline constexpr int kEditRecipeAdd = 1;
 inline constexpr int kEditRecipeEdit = 2;
