@@ -159,6 +159,7 @@ TEST(MasterCookTextTest, HeadLines) {
         {"a blank line ends the categories", "Categories    : A\n\n                Indented note\n",
          {{"Notes", "Indented note"}}, {"A"}},
         {"categories typed loosely", "Categories: Main dish  Beef\n", {}, {"Main dish", "Beef"}},
+        {"categories parted by a TAB", "Categories    : Snacks\tCookies & Squares\n", {}, {"Snacks", "Cookies & Squares"}},
         {"a label after the categories", "Categories    : A\nCuisine       : French\n", {{"Cuisine", "French"}}, {"A"}},
         {"the table's words in another order", "Description   : ingredient list, measured by amount\n",
          {{"Description", "ingredient list, measured by amount"}}, {}},
