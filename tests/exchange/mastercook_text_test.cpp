@@ -137,6 +137,17 @@ TEST(MasterCookTextTest, IngredientRows) {
     }
 }
 
+// A table head without its rule, then a line with nothing on it: the table is empty, and what
+// follows is directions.
+TEST(MasterCookTextTest, AnEmptyTableWithoutItsRule) {
+    const std::string file = "*  Exported from  MasterCook  *\nT\n\n"
+                             "  Amount  Measure       Ingredient -- Preparation Method\n\nDo it.\n";
+    const auto recipes = ReadMasterCookText(file, [](std::string_view b) { return std::string(b); });
+    ASSERT_EQ(recipes.size(), 1u);
+    EXPECT_TRUE(recipes[0].ingredients.empty());
+    EXPECT_EQ(recipes[0].directions, "Do it.");
+}
+
 struct HeadCase {
     const char* name;
     std::string lines;  // between the title and the table
