@@ -73,13 +73,15 @@ bool SplitLabelled(std::string_view line, std::string_view& label, std::string_v
     return IsLabel(label);
 }
 
-// Names separated by runs of two or more spaces (a single space belongs to a name).
+// Names separated by runs of two or more spaces or by a TAB, which stands for a jump to the next
+// column (a single space belongs to a name).
 void AddSpacedNames(std::string_view text, std::vector<std::string>& names) {
     std::size_t i = 0;
     while (i < text.size()) {
         while (i < text.size() && IsSpace(text[i])) ++i;
         std::size_t end = i;
-        while (end < text.size() && !(IsSpace(text[end]) && (end + 1 >= text.size() || IsSpace(text[end + 1]))))
+        while (end < text.size() && text[end] != '\t' &&
+               !(IsSpace(text[end]) && (end + 1 >= text.size() || IsSpace(text[end + 1]))))
             ++end;
         const std::string_view name = Trim(text.substr(i, end - i));
         if (!name.empty()) names.emplace_back(name);

@@ -303,6 +303,22 @@ struct Ingredient {
     std::string name, unit, quantity, code, preparation;
 };
 
+// MasterCook writes its numbers with six decimals ("2.500000"): the number as people write it.
+std::string PlainNumber(std::string value) {
+    const std::size_t point = value.find('.');
+    if (point == std::string::npos || point == 0 || point + 1 == value.size()) return value;
+    for (std::size_t k = 0; k < value.size(); ++k)
+        if (k != point && (value[k] < '0' || value[k] > '9')) return value;
+    while (value.back() == '0') value.pop_back();
+    if (value.back() == '.') value.pop_back();
+    return value;
+}
+
+// A value MasterCook writes for a field left empty says nothing.
+std::string UnlessEmptyField(std::string value) {
+    return value == "0" || value == "0:00" ? std::string() : value;
+}
+
 std::string IngredientLine(const Ingredient& in) {
     // Group headings (code S) and text lines (code T) are lines of their own.
     if (EqualNoCase(in.code, "S") || EqualNoCase(in.code, "T")) return in.name;
@@ -364,7 +380,8 @@ public:
             if (EqualNoCase(t.name, "IngR")) {
                 flush();
                 ingredient = Ingredient{convert_.Line(Attribute(t, "name")), convert_.Line(Attribute(t, "unit")),
-                                        convert_.Line(Attribute(t, "qty")), convert_.Line(Attribute(t, "code")), {}};
+                                        PlainNumber(convert_.Line(Attribute(t, "qty"))),
+                                        convert_.Line(Attribute(t, "code")), {}};
                 if (t.selfClosing) flush();
                 continue;
             }
@@ -430,13 +447,14 @@ private:
             return x.empty() ? y : y.empty() ? x : x + " " + y;
         };
         if (EqualNoCase(t.name, "Serv")) {
-            add("Servings", convert_.Line(Attribute(t, "qty")));
+            add("Servings", UnlessEmptyField(PlainNumber(convert_.Line(Attribute(t, "qty")))));
         } else if (EqualNoCase(t.name, "PrpT")) {
-            add("Preparation Time", convert_.Line(Attribute(t, "elapsed")));
+            add("Preparation Time", UnlessEmptyField(convert_.Line(Attribute(t, "elapsed"))));
         } else if (EqualNoCase(t.name, "TTim")) {
-            add("Total Time", convert_.Line(Attribute(t, "elapsed")));
+            add("Total Time", UnlessEmptyField(convert_.Line(Attribute(t, "elapsed"))));
         } else if (EqualNoCase(t.name, "Yield")) {
-            add("Yield", joined(Attribute(t, "qty"), Attribute(t, "unit")));
+            const std::string quantity = UnlessEmptyField(PlainNumber(convert_.Line(Attribute(t, "qty"))));
+            if (!quantity.empty()) add("Yield", joined(quantity, Attribute(t, "unit")));
         } else if (EqualNoCase(t.name, "AltS")) {
             std::string label = convert_.Line(Attribute(t, "label"));
             add(label.empty() ? "Source" : label, convert_.Line(Attribute(t, "source")));

@@ -522,6 +522,14 @@ bool StartsItem(std::string_view line) {
     return false;
 }
 
+// A rule drawn across the text ("~-----", "=====", "* * *"): no letter or digit in it.
+bool IsRule(std::string_view line) {
+    if (line.size() < 3) return false;
+    for (const char c : line)
+        if (IsLetter(c) || (c >= '0' && c <= '9') || (static_cast<unsigned char>(c) & 0x80)) return false;
+    return true;
+}
+
 // Lines shorter than this were not wrapped by a program: each keeps its own line.
 constexpr std::size_t kNarrowestWrap = 60;
 
@@ -529,6 +537,7 @@ constexpr std::size_t kNarrowestWrap = 60;
 bool JoinsPrevious(const DirectionLine& prev, const DirectionLine& next, std::size_t width) {
     if (prev.text.empty() || next.text.empty() || prev.ends || next.own) return false;
     if (width < kNarrowestWrap || prev.text.back() == ':' || StartsItem(next.text)) return false;
+    if (IsRule(prev.text) || IsRule(next.text)) return false;
     const std::size_t word = next.text.find(' ');
     const std::size_t wordLength = CharacterCount(next.text.substr(0, word));
     return CharacterCount(prev.text) + 1 + wordLength > width;

@@ -227,20 +227,17 @@ bool Lookup(std::string_view name, char32_t& code) {
     return false;
 }
 
-// The reference starting at text[at] == '&': its code point and length, or false.
+// The reference starting at text[at] == '&': its code point and length, or false. A numeric one
+// ends at its last digit, as browsers read it, with or without its ';' (`ld&#x2Bjson`).
 bool ParseReference(std::string_view text, std::size_t at, char32_t& code, std::size_t& length) {
-    // Looked for only as far as the longest reference reaches, so a run of bare '&' stays linear.
-    const std::size_t found = text.substr(at + 1, kMaxNumericReference + 1).find(';');
-    if (found == std::string_view::npos || found == 0) return false;
-    const std::size_t semi = at + 1 + found;
-    const std::string_view body = text.substr(at + 1, semi - at - 1);
-    length = semi - at + 1;
-    if (body[0] == '#') {
-        const bool hex = body.size() > 1 && (body[1] == 'x' || body[1] == 'X');
-        const std::string_view digits = body.substr(hex ? 2 : 1);
-        if (digits.empty()) return false;
+    if (at + 1 < text.size() && text[at + 1] == '#') {
+        std::size_t i = at + 2;
+        const bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
+        if (hex) ++i;
+        const std::size_t digitsStart = i;
         char32_t value = 0;
-        for (const char c : digits) {
+        for (; i < text.size() && i - digitsStart < kMaxNumericReference; ++i) {
+            const char c = text[i];
             int digit;
             if (c >= '0' && c <= '9')
                 digit = c - '0';
@@ -249,17 +246,23 @@ bool ParseReference(std::string_view text, std::size_t at, char32_t& code, std::
             else if (hex && c >= 'A' && c <= 'F')
                 digit = c - 'A' + 10;
             else
-                return false;
+                break;
             value = value * (hex ? 16 : 10) + static_cast<char32_t>(digit);
             if (value > 0x10FFFF) return false;
         }
+        if (i == digitsStart) return false;
+        if (i < text.size() && text[i] == ';') ++i;
+        length = i - at;
         // Pages write Windows-1252's punctuation by its byte value (&#150; for a dash).
         if (value >= 0x80 && value < 0xA0) value = Cp1252CodePoint(static_cast<unsigned char>(value));
         code = value == 0 ? 0xFFFD : value;
         return true;
     }
-    if (body.size() > kMaxEntityName) return false;
-    return Lookup(body, code);
+    // Looked for only as far as the longest name reaches, so a run of bare '&' stays linear.
+    const std::size_t found = text.substr(at + 1, kMaxEntityName + 1).find(';');
+    if (found == std::string_view::npos || found == 0) return false;
+    length = found + 2;
+    return Lookup(text.substr(at + 1, found), code);
 }
 
 } // namespace

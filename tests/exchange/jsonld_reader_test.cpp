@@ -296,6 +296,7 @@ TEST(JsonLdTest, ScriptTagsAndWrappersOfRealPages) {
         {"hexadecimal references", page("<script type=\"application&#x2F;ld&#x2B;json\">", recipe), {"A"}},
         {"decimal references", page("<script type=\"application&#47;ld&#43;json\">", recipe), {"A"}},
         {"named references", page("<script type=\"application&sol;ld&plus;json\">", recipe), {"A"}},
+        {"a reference without its semicolon", page("<script type=\"application/ld&#x2Bjson\">", recipe), {"A"}},
         {"references in capitals", page("<script type=\"application&#X2f;ld&#X2B;json\">", recipe), {"A"}},
         {"type in capitals", page("<script type=\"Application/LD+JSON\">", recipe), {"A"}},
         {"single quotes", page("<script type='application/ld+json'>", recipe), {"A"}},

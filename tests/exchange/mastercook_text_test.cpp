@@ -137,6 +137,17 @@ TEST(MasterCookTextTest, IngredientRows) {
     }
 }
 
+// A table head without its rule, then a line with nothing on it: the table is empty, and what
+// follows is directions.
+TEST(MasterCookTextTest, AnEmptyTableWithoutItsRule) {
+    const std::string file = "*  Exported from  MasterCook  *\nT\n\n"
+                             "  Amount  Measure       Ingredient -- Preparation Method\n\nDo it.\n";
+    const auto recipes = ReadMasterCookText(file, [](std::string_view b) { return std::string(b); });
+    ASSERT_EQ(recipes.size(), 1u);
+    EXPECT_TRUE(recipes[0].ingredients.empty());
+    EXPECT_EQ(recipes[0].directions, "Do it.");
+}
+
 struct HeadCase {
     const char* name;
     std::string lines;  // between the title and the table
@@ -150,6 +161,10 @@ TEST(MasterCookTextTest, HeadLines) {
         {"servings alone", "Serving Size  : 12\n", {{"Serving Size", "12"}}, {}},
         {"time without the space", "Serving Size  : 2     Preparation Time:1:05\n",
          {{"Serving Size", "2"}, {"Preparation Time", "1:05"}}, {}},
+        {"time without its colon", "Serving Size  : 2     Preparation Time 0:30\n",
+         {{"Serving Size", "2"}, {"Preparation Time", "0:30"}}, {}},
+        {"an indented line before the labels is a note", "   From Grandma's box\nRecipe By     : Ann\n",
+         {{"Notes", "From Grandma's box"}, {"Recipe By", "Ann"}}, {}},
         {"other labels kept", "Recipe By     : Ann\nCuisine       : French\n", {{"Recipe By", "Ann"}, {"Cuisine", "French"}}, {}},
         {"a line without a label", "From the church cookbook\n", {{"Notes", "From the church cookbook"}}, {}},
         {"categories over three lines",
@@ -159,6 +174,7 @@ TEST(MasterCookTextTest, HeadLines) {
         {"a blank line ends the categories", "Categories    : A\n\n                Indented note\n",
          {{"Notes", "Indented note"}}, {"A"}},
         {"categories typed loosely", "Categories: Main dish  Beef\n", {}, {"Main dish", "Beef"}},
+        {"categories parted by a TAB", "Categories    : Snacks\tCookies & Squares\n", {}, {"Snacks", "Cookies & Squares"}},
         {"a label after the categories", "Categories    : A\nCuisine       : French\n", {{"Cuisine", "French"}}, {"A"}},
         {"the table's words in another order", "Description   : ingredient list, measured by amount\n",
          {{"Description", "ingredient list, measured by amount"}}, {}},

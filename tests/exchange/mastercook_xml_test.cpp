@@ -200,6 +200,10 @@ TEST(MasterCookXmlTest, IngredientLines) {
         {"a text line takes no amount", "<IngR name=\"or use butter\" unit=\"cup\" code=\"T\"/>", "or use butter"},
         {"a preparation after the end tag is not the ingredient's", "<IngR name=\"salt\"></IngR><IPrp>stray</IPrp>", "salt"},
         {"nor after a self-closed one", "<IngR name=\"salt\"/><IPrp>stray</IPrp>", "salt"},
+        {"an amount with six decimals", "<IngR name=\"milk\" unit=\"cups\" qty=\"1.250000\"/>", "1.25 cups milk"},
+        {"a whole number's zeros kept", "<IngR name=\"eggs\" qty=\"10\"/>", "10 eggs"},
+        {"amounts in other forms kept", "<IngR name=\"a\" qty=\"1.5.0\"/>", "1.5.0 a"},
+        {"an amount without digits before the point kept", "<IngR name=\"b\" qty=\".50\"/>", ".50 b"},
         {"line breaks inside attributes", "<IngR name=\"red&#13;&#10;wine\" qty=\"1\"/>", "1 red wine"},
     };
     for (const TextCase& c : cases) {
@@ -227,6 +231,10 @@ TEST(MasterCookXmlTest, FieldsWithoutAFieldOfTheirOwn) {
         {"yield with a unit", "<Yield unit=\"rolls\" qty=\"12\"/>", {{"Yield", "12 rolls"}}},
         {"rating", "<RatS><RatE name=\"Ease\" value=\"3\"/></RatS>", {{"Rating Ease", "3"}}},
         {"empty values say nothing", "<Serv qty=\"\"/><Desc>  </Desc><Wine></Wine>", {}},
+        {"MasterCook's values of an empty field say nothing",
+         "<Serv qty=\"0\"/><PrpT elapsed=\"0:00\"/><TTim elapsed=\"0:00\"/><Yield unit=\"cups\" qty=\"0.000000\"/>", {}},
+        {"numbers with six decimals", "<Serv qty=\"4.000000\"/><Yield unit=\"cups\" qty=\"2.500000\"/>",
+         {{"Servings", "4"}, {"Yield", "2.5 cups"}}},
         {"a note of several lines", "<Note>one\r\n  two\r\n</Note>", {{"Notes", "one\n  two"}}},
         {"links to nutrient data are not text", "<IngR name=\"egg\"><INtI>123</INtI><IERp>x</IERp></IngR>", {}},
     };

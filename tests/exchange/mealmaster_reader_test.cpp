@@ -337,6 +337,9 @@ TEST(MealMasterFile, WhatKeepsItsOwnLineInAWrappedParagraph) {
         {"mixture:then whisk.", false}, {"x1: whisk.", false},   {"a) whisk.", false},
         {"An uncommonly long label of words: whisk.", false},     {"whisk.", false},
         {"(or whisk).", false},       {") whisk.", false},       {". whisk.", false},
+        {"~-------------------------------------------", true},
+        {"= = = = =", true},          {"...", true},             {"-- or whisk.", true},
+        {"..", false},
     };
     const std::string full = "Beat the eggs with the sugar until the mixture is pale and thick, then add";
     ASSERT_EQ(full.size(), 74u);
@@ -354,6 +357,12 @@ TEST(MealMasterFile, WhatKeepsItsOwnLineInAWrappedParagraph) {
         ASSERT_EQ(recipes.size(), 1u);
         EXPECT_EQ(recipes[0].directions, first + (width < 60 ? "\n" : " ") + "whisk.") << width;
     }
+    // A rule as long as the widest line does not take the next line onto it.
+    const std::string rule = "~" + std::string(73, '-');
+    const auto ruled = Read(Join({Head(), "", "      Title: Whisk", " Categories: Test", "", Item("1", "", "Egg"), "",
+                                  "  Whisk.", "  " + rule, "  " + full, "MMMMM"}));
+    ASSERT_EQ(ruled.size(), 1u);
+    EXPECT_EQ(ruled[0].directions, "Whisk.\n" + rule + "\n" + full);
     // A paragraph that is one long word (an address) after a blank line stays a paragraph.
     const std::string address = "http://www.example.org/recipes/soups/a-page-about-leek-and-potato-soup.html";
     const auto url = Read(Join({Head(), "", "      Title: Whisk", " Categories: Test", "", Item("1", "", "Egg"), "",
