@@ -216,18 +216,48 @@ TEST_F(ImportExportTest, AllRecipesGoIntoOneCategoryPickedOrTyped) {
 TEST_F(ImportExportTest, OneCategoryWithoutANameKeepsTheDialogOpen) {
     WriteBytes(In("a.mmf"), kPlumCake);
     Start();
-    script.ExpectFileDialog(FileChoiceMode::OpenFiles, std::vector<std::string>{In("a.mmf")});
+    // Nothing typed, or only blanks: no name either way.
+    for (const char* typed : {"", "   "}) {
+        SCOPED_TRACE(std::string("typed \"") + typed + "\"");
+        script.ExpectFileDialog(FileChoiceMode::OpenFiles, std::vector<std::string>{In("a.mmf")});
+        ExpectFound([&](TDialog& d) {
+            if (*typed) TestScript::Type(d, IDC_IMPORT_CATEGORY_NAME, typed);
+            d.GetRadioButton(IDC_IMPORT_OWN_CATEGORIES)->Uncheck();
+            d.GetRadioButton(IDC_IMPORT_ONE_CATEGORY)->Check();
+            Ok(d);
+            EXPECT_TRUE(d.IsRunning());
+            EXPECT_TRUE(d.GetEdit(IDC_IMPORT_CATEGORY_NAME)->HasFocus());
+            TestScript::Click(d, IDCANCEL);
+        });
+        script.ExpectMessage("A Category Name must be specified", "Error", MB_ICONSTOP);
+        // The message comes while the dialog is open: script order is dialog, then message.
+        Command(CM_IMPORT_RECIPES);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_TRUE(CategoryEntries().empty());
+    }
+}
+
+// A file named again, directly or through its folder, is read and listed once, and its recipes are
+// imported once.
+TEST_F(ImportExportTest, AFileNamedTwiceIsListedAndImportedOnce) {
+    WriteBytes(In("a.mmf"), kPlumCake);
+    Start();
+    std::vector<std::string> rows;
+    std::string summary;
+    script.ExpectFileDialog(FileChoiceMode::OpenFiles, std::vector<std::string>{In("a.mmf"), StartDir() + "/in"});
     ExpectFound([&](TDialog& d) {
-        d.GetRadioButton(IDC_IMPORT_OWN_CATEGORIES)->Uncheck();
-        d.GetRadioButton(IDC_IMPORT_ONE_CATEGORY)->Check();
+        TestScript::Click(d, IDC_IMPORT_ADD_FILES);
+        rows = Entries(*d.GetListBox(IDC_IMPORT_FILES));
+        summary = StaticText(d, IDC_IMPORT_SUMMARY);
         Ok(d);
-        EXPECT_TRUE(d.IsRunning());
-        TestScript::Click(d, IDCANCEL);
     });
-    script.ExpectMessage("A Category Name must be specified", "Error", MB_ICONSTOP);
-    // The message comes while the dialog is open: script order is dialog, then message.
+    script.ExpectFileDialog(FileChoiceMode::OpenFiles, std::vector<std::string>{In("a.mmf")});
+    ExpectReport();
     Command(CM_IMPORT_RECIPES);
-    EXPECT_TRUE(CategoryEntries().empty());
+    EXPECT_EQ(rows, (std::vector<std::string>{"a.mmf\tMeal-Master\twindows-1252\t1 recipe"}));
+    EXPECT_EQ(summary, "1 recipe in 1 file");
+    EXPECT_EQ(CategoryEntries(), (std::vector<std::string>{"Cakes"}));
+    EXPECT_EQ(RecipeEntries(), (std::vector<std::string>{"Plum Cake"}));
 }
 
 TEST_F(ImportExportTest, FilesWithoutRecipesCannotBeImportedAndFoldersCanBeAdded) {
@@ -604,6 +634,19 @@ TEST_F(ImportExportTest, ExportAndSaveRejectedSayWhyTheyCouldNotWrite) {
                              "/missing/rejected.txt: No such file or directory.",
                          "Error", MB_ICONSTOP);
     Command(CM_IMPORT_RECIPES);
+
+    // A file that opens but cannot take the bytes (a full disk) is no success either.
+    script.ExpectFileDialog(FileChoiceMode::OpenFiles, std::vector<std::string>{In("a.mmf")});
+    ExpectFound(Ok);
+    script.ExpectDialog("IMPORTREPORT_D", [](TDialog& d) {
+        TestScript::Click(d, IDC_REPORT_SAVE_REJECTED);
+        Ok(d);
+    });
+    script.ExpectFileDialog(FileChoiceMode::SaveFile, std::vector<std::string>{"/dev/full"});
+    script.ExpectMessage("Unable to write the rejected recipes to /dev/full: No space left on device.", "Error",
+                         MB_ICONSTOP);
+    Command(CM_IMPORT_RECIPES);
+    EXPECT_EQ(script.Pending(), 0u);
 }
 
 TEST_F(ImportExportTest, CancelEndsAnExportAndLeavesNoFile) {
