@@ -4,6 +4,7 @@
 // request while the import runs, files dropped on the window, and export then import held byte for
 // byte against zestory-cli.
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPointer>
@@ -368,6 +369,8 @@ TEST_F(ImportExportTest, ExportThenImportIsByteExactAsFromTheCli) {
         script.ExpectFileDialog(FileChoiceMode::SaveFile, [&](const FileChoice& choice) {
             EXPECT_EQ(choice.DefaultSuffix, c.suffix);
             EXPECT_EQ(choice.FileName, std::string("recipes.") + c.suffix);
+            // The desktop's save dialog opens in the home folder, not wherever the program was started.
+            EXPECT_EQ(choice.Directory, QDir::homePath().toStdString());
             return std::vector<std::string>{fromWindows};
         });
         script.ExpectMessage("4 recipes of 3 categories written to " + fromWindows + ".", "Information",
