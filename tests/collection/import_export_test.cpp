@@ -134,7 +134,11 @@ TEST_F(ImportExportTest, FoundFilesAreShownAndEachRecipeGoesToItsOwnCategory) {
     Start();
     std::vector<std::string> found, report;
     std::string summary, reportSummary;
-    script.ExpectFileDialog(FileChoiceMode::OpenFiles, std::vector<std::string>{In("a.mmf"), In("sub/notes.txt")});
+    script.ExpectFileDialog(FileChoiceMode::OpenFiles, [&](const FileChoice& choice) {
+        EXPECT_EQ(choice.Caption, "Choose Recipe Files");
+        EXPECT_EQ(choice.Directory, QDir::homePath().toStdString());
+        return std::vector<std::string>{In("a.mmf"), In("sub/notes.txt")};
+    });
     ExpectFound([&](TDialog& d) {
         EXPECT_TRUE(d.GetButton(IDOK)->HasFocus());
         found = Entries(*d.GetListBox(IDC_IMPORT_FILES));
@@ -276,7 +280,11 @@ TEST_F(ImportExportTest, FilesWithoutRecipesCannotBeImportedAndFoldersCanBeAdded
         Ok(d);
     });
     script.ExpectMessage("None of the files holds a recipe that can be imported.", "Error", MB_ICONSTOP);
-    script.ExpectFileDialog(FileChoiceMode::OpenFolder, std::vector<std::string>{In("more")});
+    script.ExpectFileDialog(FileChoiceMode::OpenFolder, [&](const FileChoice& choice) {
+        EXPECT_EQ(choice.Caption, "Choose a Folder of Recipe Files");
+        EXPECT_EQ(choice.Directory, QDir::homePath().toStdString());
+        return std::vector<std::string>{In("more")};
+    });
     ExpectReport();
     Command(CM_IMPORT_RECIPES);
     EXPECT_EQ(rows, (std::vector<std::string>{"notes.txt\tnot read: not a recipe format this program knows",
