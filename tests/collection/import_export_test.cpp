@@ -327,7 +327,12 @@ TEST_F(ImportExportTest, DuplicatesAreSkippedAndRejectsAreSavedAsTheCliWritesThe
         script.ExpectMessage("Unable to write the rejected recipes to " + file +
                                  ": it is one of the files that were imported.",
                              "Error", MB_ICONSTOP);
-        script.ExpectFileDialog(FileChoiceMode::SaveFile, std::vector<std::string>{rejects});
+        script.ExpectFileDialog(FileChoiceMode::SaveFile, [&](const FileChoice& choice) {
+            EXPECT_EQ(choice.Caption, "Save Rejected Recipes");
+            EXPECT_EQ(choice.FileName, "rejected.txt");
+            EXPECT_EQ(choice.DefaultSuffix, "txt");
+            return std::vector<std::string>{rejects};
+        });
         script.ExpectMessage("1 rejected recipe written to " + rejects + ".", "Information", MB_ICONINFORMATION);
         Command(CM_IMPORT_RECIPES);
         EXPECT_EQ(summary, run == 0 ? "2 recipes imported, 0 duplicates skipped, 1 rejected, 0 characters replaced."
