@@ -624,6 +624,41 @@ TEST_F(ImportExportTest, ARecipeAddedJustBeforeTheImportStaysWithTheImportedOnes
     EXPECT_EQ(CountOf("Cakes"), 3);
 }
 
+// The report lists each rejected recipe by title and file with its reason, a nameless one as such;
+// with nothing rejected there is nothing to save.
+TEST_F(ImportExportTest, TheReportListsTheRejectedRecipesAndSavesOnlyWhenThereAreAny) {
+    const std::string nameless = MealMaster("", "Cakes", "      1    Egg\r\n", "  Nothing.\r\n");
+    struct Case {
+        const char* file;
+        std::string bytes;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"rejects.mmf", kNoIngredients + nameless,
+         {"Empty Pie (rejects.mmf)\t", "(no title) (rejects.mmf)\tno title"}},
+        {"good.mmf", kPlumCake, {}},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteBytes(In(c.file), c.bytes);
+        std::vector<std::string> rows;
+        bool canSave = false;
+        script.ExpectFileDialog(FileChoiceMode::OpenFiles, std::vector<std::string>{In(c.file)});
+        ExpectFound(Ok);
+        script.ExpectDialog("IMPORTREPORT_D", [&](TDialog& d) {
+            rows = Entries(*d.GetListBox(IDC_REPORT_REJECTED));
+            canSave = d.GetButton(IDC_REPORT_SAVE_REJECTED)->IsEnabled();
+            Ok(d);
+        });
+        Command(CM_IMPORT_RECIPES);
+        ASSERT_EQ(rows.size(), c.rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i].rfind(c.rows[i], 0), 0u) << rows[i];
+        EXPECT_EQ(canSave, !c.rows.empty());
+    }
+}
+
 TEST_F(ImportExportTest, ExportAndSaveRejectedSayWhyTheyCouldNotWrite) {
     Seed({{"Cakes", {{"Apple Cake", "1 apple", "Bake."}}}});
     WriteBytes(In("a.mmf"), kNoIngredients);
