@@ -189,6 +189,13 @@ TEST_F(ImportExportTest, AllRecipesGoIntoOneCategoryPickedOrTyped) {
          [](TDialog& d) { TestScript::Type(d, IDC_IMPORT_CATEGORY_NAME, "Cr\xE8me Desserts"); },
          {"Cakes", "Cr\xE8me Desserts"},
          "Cr\xE8me Desserts"},
+        {"typed longer than a name can be: the field takes its first 119 characters",
+         [](TDialog& d) {
+             TestScript::Type(d, IDC_IMPORT_CATEGORY_NAME, std::string(125, 'n').c_str());
+             EXPECT_EQ(d.GetEdit(IDC_IMPORT_CATEGORY_NAME)->GetTextLen(), 119);
+         },
+         {"Cakes", std::string(119, 'n')},
+         std::string(119, 'n')},
         {"picked from the list",
          [](TDialog& d) {
              d.GetListBox(IDC_IMPORT_CATEGORY_LIST)->SetSelIndex(0);
