@@ -215,6 +215,7 @@ TEST_F(ImportExportTest, AllRecipesGoIntoOneCategoryPickedOrTyped) {
         ExpectFound([&](TDialog& d) {
             c.choose(d);
             EXPECT_EQ(d.GetRadioButton(IDC_IMPORT_ONE_CATEGORY)->GetCheck(), BF_CHECKED);
+            EXPECT_EQ(d.GetRadioButton(IDC_IMPORT_OWN_CATEGORIES)->GetCheck(), BF_UNCHECKED);
             Ok(d);
         });
         ExpectReport();
