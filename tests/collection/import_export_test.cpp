@@ -283,6 +283,7 @@ TEST_F(ImportExportTest, FilesWithoutRecipesCannotBeImportedAndFoldersCanBeAdded
     ExpectFound([&](TDialog& d) {
         Ok(d);  // nothing to import: refused
         EXPECT_TRUE(d.IsRunning());
+        EXPECT_TRUE(d.GetButton(IDC_IMPORT_ADD_FILES)->HasFocus()) << "where the way on is";
         TestScript::Click(d, IDC_IMPORT_ADD_FOLDER);
         rows = Entries(*d.GetListBox(IDC_IMPORT_FILES));
         Ok(d);
@@ -458,6 +459,45 @@ TEST_F(ImportExportTest, CancelWritesNothingAndInputToTheMainWindowIsNotLetThrou
         else
             EXPECT_EQ(after.at(name), bytes) << name;
     }
+}
+
+// Cancel while added files are read ends the reading alone: what is listed is then imported.
+TEST_F(ImportExportTest, CancellingTheReadingOfAddedFilesKeepsWhatWasFound) {
+    const FakeClock clock(TSearchWin::kFrameInterval + std::chrono::milliseconds(1));
+    WriteBytes(In("a.mmf"), kPlumCake);
+    // Many files: the reading stops between them.
+    for (int i = 0; i < 300; ++i)
+        WriteBytes(In("more/pie" + std::to_string(i) + ".mmf"),
+                   MealMaster("Pie " + std::to_string(i), "Pies", "      1    Egg\r\n", "  Mix.\r\n"));
+    Start();
+    bool armed = false, pressed = false;
+    ProgressWatcher watcher("Reading Recipe Files", [&](TSearchWin& progress) {
+        if (!armed || pressed) return;
+        pressed = true;
+        QueueCancelClick(progress);
+    });
+    std::vector<std::string> rows;
+    std::string summary;
+    script.ExpectFileDialog(FileChoiceMode::OpenFiles, std::vector<std::string>{In("a.mmf")});
+    ExpectFound([&](TDialog& d) {
+        armed = true;
+        TestScript::Click(d, IDC_IMPORT_ADD_FOLDER);
+        rows = Entries(*d.GetListBox(IDC_IMPORT_FILES));
+        Ok(d);
+    });
+    script.ExpectFileDialog(FileChoiceMode::OpenFolder, std::vector<std::string>{In("more")});
+    ExpectReport(&summary);
+    Command(CM_IMPORT_RECIPES);
+    EXPECT_TRUE(pressed);
+    // The files read before Cancel stay listed, the others are left out; every listed one is imported.
+    ASSERT_GE(rows.size(), 1u);
+    EXPECT_LT(rows.size(), 301u);
+    EXPECT_EQ(rows[0], "a.mmf\tMeal-Master\twindows-1252\t1 recipe");
+    EXPECT_EQ(summary.rfind(std::to_string(rows.size()) + (rows.size() == 1 ? " recipe imported, " : " recipes imported, "), 0),
+              0u)
+        << summary;
+    EXPECT_EQ(CountOf("Cakes"), 1);
+    EXPECT_EQ(RecipeEntries(), (std::vector<std::string>{"Plum Cake"}));
 }
 
 TEST_F(ImportExportTest, ShutdownRequestDuringTheImportEndsItWithWholeCategories) {
