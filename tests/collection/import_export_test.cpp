@@ -101,6 +101,7 @@ protected:
     void ExpectFound(std::function<void(TDialog&)> act) { script.ExpectDialog("IMPORTFOUND_D", std::move(act)); }
     void ExpectReport(std::string* summary = nullptr, std::vector<std::string>* rows = nullptr) {
         script.ExpectDialog("IMPORTREPORT_D", [summary, rows](TDialog& d) {
+            EXPECT_TRUE(d.GetButton(IDOK)->HasFocus()) << "Enter closes the report";
             if (summary) *summary = StaticText(d, IDC_REPORT_SUMMARY);
             if (rows) *rows = Entries(*d.GetListBox(IDC_REPORT_CATEGORIES));
             TestScript::Click(d, IDOK);
