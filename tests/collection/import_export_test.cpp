@@ -309,6 +309,27 @@ TEST_F(ImportExportTest, FilesWithoutRecipesCannotBeImportedAndFoldersCanBeAdded
     EXPECT_TRUE(MenuEnabled(CM_EXPORT_RECIPES));
 }
 
+// A folder with no files at all: the dialog says so and imports nothing.
+TEST_F(ImportExportTest, AnEmptyFolderFindsNothing) {
+    fs::create_directories(StartDir() + "/empty");
+    Start();
+    std::vector<std::string> rows{"not shown"};
+    std::string summary;
+    script.ExpectFileDialog(FileChoiceMode::OpenFiles, std::vector<std::string>{StartDir() + "/empty"});
+    ExpectFound([&](TDialog& d) {
+        rows = Entries(*d.GetListBox(IDC_IMPORT_FILES));
+        summary = StaticText(d, IDC_IMPORT_SUMMARY);
+        Ok(d);
+        EXPECT_TRUE(d.IsRunning());
+        TestScript::Click(d, IDCANCEL);
+    });
+    script.ExpectMessage("None of the files holds a recipe that can be imported.", "Error", MB_ICONSTOP);
+    Command(CM_IMPORT_RECIPES);
+    EXPECT_TRUE(rows.empty());
+    EXPECT_EQ(summary, "0 recipes in 0 files");
+    EXPECT_TRUE(CategoryEntries().empty());
+}
+
 TEST_F(ImportExportTest, DuplicatesAreSkippedAndRejectsAreSavedAsTheCliWritesThem) {
     const std::string file = In("mixed.mmf");
     WriteBytes(file, kPlumCake + kNoIngredients + kLeekSoup);
