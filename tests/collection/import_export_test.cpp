@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QImage>
+#include <QListView>
 #include <QMimeData>
 #include <QPointer>
 #include <QUrl>
@@ -14,6 +16,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/dialog_units.h"
 #include "platform/static.h"
 #include "store/file_layer.h"
 #include "platform/top_level.h"
@@ -66,6 +69,19 @@ std::string StaticText(TDialog& d, int id) {
     char text[1024] = {};
     d.GetItemText(id, text, sizeof text);
     return text;
+}
+
+// Where the second column of the first entry of a list starts: the first ink, in pixels from the
+// entry's left, past the first column's own text `first`.
+int SecondColumnAt(TListBox& list, const std::string& first) {
+    auto* view = static_cast<QListView*>(list.GetWidget());
+    const QImage image = view->viewport()->grab().toImage();
+    const QRect row = view->visualRect(view->model()->index(0, 0));
+    const int from = row.left() + QFontMetrics(view->font()).horizontalAdvance(QString::fromStdString(first)) + 4;
+    for (int x = from; x < image.width(); ++x)
+        for (int y = row.top() + 1; y < row.bottom(); ++y)
+            if (qGray(image.pixel(x, y)) < 128) return x - row.left();
+    return -1;
 }
 
 // Runs `act` on the progress window of this caption each time its gauge is painted.
@@ -142,6 +158,10 @@ TEST_F(ImportExportTest, FoundFilesAreShownAndEachRecipeGoesToItsOwnCategory) {
     });
     ExpectFound([&](TDialog& d) {
         EXPECT_TRUE(d.GetButton(IDOK)->HasFocus());
+        // The format column starts at its tab stop, past the longest name that fits before it.
+        TListBox& files = *d.GetListBox(IDC_IMPORT_FILES);
+        const int column = SecondColumnAt(files, "a.mmf");
+        EXPECT_NEAR(column, DluToPixelsX(BaseUnitsOf(files.GetWidget()->font()), 110), 4);
         found = Entries(*d.GetListBox(IDC_IMPORT_FILES));
         summary = StaticText(d, IDC_IMPORT_SUMMARY);
         EXPECT_EQ(d.GetRadioButton(IDC_IMPORT_OWN_CATEGORIES)->GetCheck(), BF_CHECKED);
@@ -719,6 +739,12 @@ TEST_F(ImportExportTest, TheReportListsTheRejectedRecipesAndSavesOnlyWhenThereAr
         script.ExpectDialog("IMPORTREPORT_D", [&](TDialog& d) {
             rows = Entries(*d.GetListBox(IDC_REPORT_REJECTED));
             canSave = d.GetButton(IDC_REPORT_SAVE_REJECTED)->IsEnabled();
+            // The reasons in a column of their own at its tab stop.
+            if (!rows.empty()) {
+                TListBox& rejected = *d.GetListBox(IDC_REPORT_REJECTED);
+                EXPECT_NEAR(SecondColumnAt(rejected, rows[0].substr(0, rows[0].find('\t'))),
+                            DluToPixelsX(BaseUnitsOf(rejected.GetWidget()->font()), 150), 4);
+            }
             Ok(d);
         });
         Command(CM_IMPORT_RECIPES);
