@@ -68,7 +68,9 @@ void DLG_IMPORTFOUND::ShowFiles() {
         list->InsertString(row.c_str(), -1);
     }
     const std::size_t files = Choice.Files.size();
-    std::string summary = std::to_string(RecipesIn(Choice.Files)) + " recipes in " + std::to_string(files - unreadable) +
+    const std::size_t recipes = RecipesIn(Choice.Files);
+    std::string summary = std::to_string(recipes) + (recipes == 1 ? " recipe in " : " recipes in ") +
+                          std::to_string(files - unreadable) +
                           (files - unreadable == 1 ? " file" : " files");
     if (unreadable) summary += ", " + std::to_string(unreadable) + " not read";
     SetItemText(IDC_IMPORT_SUMMARY, summary.c_str());

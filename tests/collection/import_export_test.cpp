@@ -4,7 +4,10 @@
 // request while the import runs, files dropped on the window, and export then import held byte for
 // byte against zestory-cli.
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
+#include <QImage>
+#include <QListView>
 #include <QMimeData>
 #include <QPointer>
 #include <QUrl>
@@ -13,6 +16,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/dialog_units.h"
 #include "platform/static.h"
 #include "store/file_layer.h"
 #include "platform/top_level.h"
@@ -67,6 +71,19 @@ std::string StaticText(TDialog& d, int id) {
     return text;
 }
 
+// Where the second column of the first entry of a list starts: the first ink, in pixels from the
+// entry's left, past the first column's own text `first`.
+int SecondColumnAt(TListBox& list, const std::string& first) {
+    auto* view = static_cast<QListView*>(list.GetWidget());
+    const QImage image = view->viewport()->grab().toImage();
+    const QRect row = view->visualRect(view->model()->index(0, 0));
+    const int from = row.left() + QFontMetrics(view->font()).horizontalAdvance(QString::fromStdString(first)) + 4;
+    for (int x = from; x < image.width(); ++x)
+        for (int y = row.top() + 1; y < row.bottom(); ++y)
+            if (qGray(image.pixel(x, y)) < 128) return x - row.left();
+    return -1;
+}
+
 // Runs `act` on the progress window of this caption each time its gauge is painted.
 class ProgressWatcher : public QObject {
 public:
@@ -100,6 +117,7 @@ protected:
     void ExpectFound(std::function<void(TDialog&)> act) { script.ExpectDialog("IMPORTFOUND_D", std::move(act)); }
     void ExpectReport(std::string* summary = nullptr, std::vector<std::string>* rows = nullptr) {
         script.ExpectDialog("IMPORTREPORT_D", [summary, rows](TDialog& d) {
+            EXPECT_TRUE(d.GetButton(IDOK)->HasFocus()) << "Enter closes the report";
             if (summary) *summary = StaticText(d, IDC_REPORT_SUMMARY);
             if (rows) *rows = Entries(*d.GetListBox(IDC_REPORT_CATEGORIES));
             TestScript::Click(d, IDOK);
@@ -133,9 +151,17 @@ TEST_F(ImportExportTest, FoundFilesAreShownAndEachRecipeGoesToItsOwnCategory) {
     Start();
     std::vector<std::string> found, report;
     std::string summary, reportSummary;
-    script.ExpectFileDialog(FileChoiceMode::OpenFiles, std::vector<std::string>{In("a.mmf"), In("sub/notes.txt")});
+    script.ExpectFileDialog(FileChoiceMode::OpenFiles, [&](const FileChoice& choice) {
+        EXPECT_EQ(choice.Caption, "Choose Recipe Files");
+        EXPECT_EQ(choice.Directory, QDir::homePath().toStdString());
+        return std::vector<std::string>{In("a.mmf"), In("sub/notes.txt")};
+    });
     ExpectFound([&](TDialog& d) {
         EXPECT_TRUE(d.GetButton(IDOK)->HasFocus());
+        // The format column starts at its tab stop, past the longest name that fits before it.
+        TListBox& files = *d.GetListBox(IDC_IMPORT_FILES);
+        const int column = SecondColumnAt(files, "a.mmf");
+        EXPECT_NEAR(column, DluToPixelsX(BaseUnitsOf(files.GetWidget()->font()), 110), 4);
         found = Entries(*d.GetListBox(IDC_IMPORT_FILES));
         summary = StaticText(d, IDC_IMPORT_SUMMARY);
         EXPECT_EQ(d.GetRadioButton(IDC_IMPORT_OWN_CATEGORIES)->GetCheck(), BF_CHECKED);
@@ -184,6 +210,13 @@ TEST_F(ImportExportTest, AllRecipesGoIntoOneCategoryPickedOrTyped) {
          [](TDialog& d) { TestScript::Type(d, IDC_IMPORT_CATEGORY_NAME, "Cr\xE8me Desserts"); },
          {"Cakes", "Cr\xE8me Desserts"},
          "Cr\xE8me Desserts"},
+        {"typed longer than a name can be: the field takes its first 119 characters",
+         [](TDialog& d) {
+             TestScript::Type(d, IDC_IMPORT_CATEGORY_NAME, std::string(125, 'n').c_str());
+             EXPECT_EQ(d.GetEdit(IDC_IMPORT_CATEGORY_NAME)->GetTextLen(), 119);
+         },
+         {"Cakes", std::string(119, 'n')},
+         std::string(119, 'n')},
         {"picked from the list",
          [](TDialog& d) {
              d.GetListBox(IDC_IMPORT_CATEGORY_LIST)->SetSelIndex(0);
@@ -203,6 +236,7 @@ TEST_F(ImportExportTest, AllRecipesGoIntoOneCategoryPickedOrTyped) {
         ExpectFound([&](TDialog& d) {
             c.choose(d);
             EXPECT_EQ(d.GetRadioButton(IDC_IMPORT_ONE_CATEGORY)->GetCheck(), BF_CHECKED);
+            EXPECT_EQ(d.GetRadioButton(IDC_IMPORT_OWN_CATEGORIES)->GetCheck(), BF_UNCHECKED);
             Ok(d);
         });
         ExpectReport();
@@ -216,18 +250,48 @@ TEST_F(ImportExportTest, AllRecipesGoIntoOneCategoryPickedOrTyped) {
 TEST_F(ImportExportTest, OneCategoryWithoutANameKeepsTheDialogOpen) {
     WriteBytes(In("a.mmf"), kPlumCake);
     Start();
-    script.ExpectFileDialog(FileChoiceMode::OpenFiles, std::vector<std::string>{In("a.mmf")});
+    // Nothing typed, or only blanks: no name either way.
+    for (const char* typed : {"", "   "}) {
+        SCOPED_TRACE(std::string("typed \"") + typed + "\"");
+        script.ExpectFileDialog(FileChoiceMode::OpenFiles, std::vector<std::string>{In("a.mmf")});
+        ExpectFound([&](TDialog& d) {
+            if (*typed) TestScript::Type(d, IDC_IMPORT_CATEGORY_NAME, typed);
+            d.GetRadioButton(IDC_IMPORT_OWN_CATEGORIES)->Uncheck();
+            d.GetRadioButton(IDC_IMPORT_ONE_CATEGORY)->Check();
+            Ok(d);
+            EXPECT_TRUE(d.IsRunning());
+            EXPECT_TRUE(d.GetEdit(IDC_IMPORT_CATEGORY_NAME)->HasFocus());
+            TestScript::Click(d, IDCANCEL);
+        });
+        script.ExpectMessage("A Category Name must be specified", "Error", MB_ICONSTOP);
+        // The message comes while the dialog is open: script order is dialog, then message.
+        Command(CM_IMPORT_RECIPES);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_TRUE(CategoryEntries().empty());
+    }
+}
+
+// A file named again, directly or through its folder, is read and listed once, and its recipes are
+// imported once.
+TEST_F(ImportExportTest, AFileNamedTwiceIsListedAndImportedOnce) {
+    WriteBytes(In("a.mmf"), kPlumCake);
+    Start();
+    std::vector<std::string> rows;
+    std::string summary;
+    script.ExpectFileDialog(FileChoiceMode::OpenFiles, std::vector<std::string>{In("a.mmf"), StartDir() + "/in"});
     ExpectFound([&](TDialog& d) {
-        d.GetRadioButton(IDC_IMPORT_OWN_CATEGORIES)->Uncheck();
-        d.GetRadioButton(IDC_IMPORT_ONE_CATEGORY)->Check();
+        TestScript::Click(d, IDC_IMPORT_ADD_FILES);
+        rows = Entries(*d.GetListBox(IDC_IMPORT_FILES));
+        summary = StaticText(d, IDC_IMPORT_SUMMARY);
         Ok(d);
-        EXPECT_TRUE(d.IsRunning());
-        TestScript::Click(d, IDCANCEL);
     });
-    script.ExpectMessage("A Category Name must be specified", "Error", MB_ICONSTOP);
-    // The message comes while the dialog is open: script order is dialog, then message.
+    script.ExpectFileDialog(FileChoiceMode::OpenFiles, std::vector<std::string>{In("a.mmf")});
+    ExpectReport();
     Command(CM_IMPORT_RECIPES);
-    EXPECT_TRUE(CategoryEntries().empty());
+    EXPECT_EQ(rows, (std::vector<std::string>{"a.mmf\tMeal-Master\twindows-1252\t1 recipe"}));
+    EXPECT_EQ(summary, "1 recipe in 1 file");
+    EXPECT_EQ(CategoryEntries(), (std::vector<std::string>{"Cakes"}));
+    EXPECT_EQ(RecipeEntries(), (std::vector<std::string>{"Plum Cake"}));
 }
 
 TEST_F(ImportExportTest, FilesWithoutRecipesCannotBeImportedAndFoldersCanBeAdded) {
@@ -240,12 +304,17 @@ TEST_F(ImportExportTest, FilesWithoutRecipesCannotBeImportedAndFoldersCanBeAdded
     ExpectFound([&](TDialog& d) {
         Ok(d);  // nothing to import: refused
         EXPECT_TRUE(d.IsRunning());
+        EXPECT_TRUE(d.GetButton(IDC_IMPORT_ADD_FILES)->HasFocus()) << "where the way on is";
         TestScript::Click(d, IDC_IMPORT_ADD_FOLDER);
         rows = Entries(*d.GetListBox(IDC_IMPORT_FILES));
         Ok(d);
     });
     script.ExpectMessage("None of the files holds a recipe that can be imported.", "Error", MB_ICONSTOP);
-    script.ExpectFileDialog(FileChoiceMode::OpenFolder, std::vector<std::string>{In("more")});
+    script.ExpectFileDialog(FileChoiceMode::OpenFolder, [&](const FileChoice& choice) {
+        EXPECT_EQ(choice.Caption, "Choose a Folder of Recipe Files");
+        EXPECT_EQ(choice.Directory, QDir::homePath().toStdString());
+        return std::vector<std::string>{In("more")};
+    });
     ExpectReport();
     Command(CM_IMPORT_RECIPES);
     EXPECT_EQ(rows, (std::vector<std::string>{"notes.txt\tnot read: not a recipe format this program knows",
@@ -258,6 +327,27 @@ TEST_F(ImportExportTest, FilesWithoutRecipesCannotBeImportedAndFoldersCanBeAdded
     EXPECT_TRUE(ControlEnabled(IDC_DELETE_CATEGORY));
     EXPECT_TRUE(ControlEnabled(IDC_ADD_RECIPE));
     EXPECT_TRUE(MenuEnabled(CM_EXPORT_RECIPES));
+}
+
+// A folder with no files at all: the dialog says so and imports nothing.
+TEST_F(ImportExportTest, AnEmptyFolderFindsNothing) {
+    fs::create_directories(StartDir() + "/empty");
+    Start();
+    std::vector<std::string> rows{"not shown"};
+    std::string summary;
+    script.ExpectFileDialog(FileChoiceMode::OpenFiles, std::vector<std::string>{StartDir() + "/empty"});
+    ExpectFound([&](TDialog& d) {
+        rows = Entries(*d.GetListBox(IDC_IMPORT_FILES));
+        summary = StaticText(d, IDC_IMPORT_SUMMARY);
+        Ok(d);
+        EXPECT_TRUE(d.IsRunning());
+        TestScript::Click(d, IDCANCEL);
+    });
+    script.ExpectMessage("None of the files holds a recipe that can be imported.", "Error", MB_ICONSTOP);
+    Command(CM_IMPORT_RECIPES);
+    EXPECT_TRUE(rows.empty());
+    EXPECT_EQ(summary, "0 recipes in 0 files");
+    EXPECT_TRUE(CategoryEntries().empty());
 }
 
 TEST_F(ImportExportTest, DuplicatesAreSkippedAndRejectsAreSavedAsTheCliWritesThem) {
@@ -288,7 +378,12 @@ TEST_F(ImportExportTest, DuplicatesAreSkippedAndRejectsAreSavedAsTheCliWritesThe
         script.ExpectMessage("Unable to write the rejected recipes to " + file +
                                  ": it is one of the files that were imported.",
                              "Error", MB_ICONSTOP);
-        script.ExpectFileDialog(FileChoiceMode::SaveFile, std::vector<std::string>{rejects});
+        script.ExpectFileDialog(FileChoiceMode::SaveFile, [&](const FileChoice& choice) {
+            EXPECT_EQ(choice.Caption, "Save Rejected Recipes");
+            EXPECT_EQ(choice.FileName, "rejected.txt");
+            EXPECT_EQ(choice.DefaultSuffix, "txt");
+            return std::vector<std::string>{rejects};
+        });
         script.ExpectMessage("1 rejected recipe written to " + rejects + ".", "Information", MB_ICONINFORMATION);
         Command(CM_IMPORT_RECIPES);
         EXPECT_EQ(summary, run == 0 ? "2 recipes imported, 0 duplicates skipped, 1 rejected, 0 characters replaced."
@@ -338,6 +433,8 @@ TEST_F(ImportExportTest, ExportThenImportIsByteExactAsFromTheCli) {
         script.ExpectFileDialog(FileChoiceMode::SaveFile, [&](const FileChoice& choice) {
             EXPECT_EQ(choice.DefaultSuffix, c.suffix);
             EXPECT_EQ(choice.FileName, std::string("recipes.") + c.suffix);
+            // The desktop's save dialog opens in the home folder, not wherever the program was started.
+            EXPECT_EQ(choice.Directory, QDir::homePath().toStdString());
             return std::vector<std::string>{fromWindows};
         });
         script.ExpectMessage("4 recipes of 3 categories written to " + fromWindows + ".", "Information",
@@ -404,6 +501,45 @@ TEST_F(ImportExportTest, CancelWritesNothingAndInputToTheMainWindowIsNotLetThrou
         else
             EXPECT_EQ(after.at(name), bytes) << name;
     }
+}
+
+// Cancel while added files are read ends the reading alone: what is listed is then imported.
+TEST_F(ImportExportTest, CancellingTheReadingOfAddedFilesKeepsWhatWasFound) {
+    const FakeClock clock(TSearchWin::kFrameInterval + std::chrono::milliseconds(1));
+    WriteBytes(In("a.mmf"), kPlumCake);
+    // Many files: the reading stops between them.
+    for (int i = 0; i < 300; ++i)
+        WriteBytes(In("more/pie" + std::to_string(i) + ".mmf"),
+                   MealMaster("Pie " + std::to_string(i), "Pies", "      1    Egg\r\n", "  Mix.\r\n"));
+    Start();
+    bool armed = false, pressed = false;
+    ProgressWatcher watcher("Reading Recipe Files", [&](TSearchWin& progress) {
+        if (!armed || pressed) return;
+        pressed = true;
+        QueueCancelClick(progress);
+    });
+    std::vector<std::string> rows;
+    std::string summary;
+    script.ExpectFileDialog(FileChoiceMode::OpenFiles, std::vector<std::string>{In("a.mmf")});
+    ExpectFound([&](TDialog& d) {
+        armed = true;
+        TestScript::Click(d, IDC_IMPORT_ADD_FOLDER);
+        rows = Entries(*d.GetListBox(IDC_IMPORT_FILES));
+        Ok(d);
+    });
+    script.ExpectFileDialog(FileChoiceMode::OpenFolder, std::vector<std::string>{In("more")});
+    ExpectReport(&summary);
+    Command(CM_IMPORT_RECIPES);
+    EXPECT_TRUE(pressed);
+    // The files read before Cancel stay listed, the others are left out; every listed one is imported.
+    ASSERT_GE(rows.size(), 1u);
+    EXPECT_LT(rows.size(), 301u);
+    EXPECT_EQ(rows[0], "a.mmf\tMeal-Master\twindows-1252\t1 recipe");
+    EXPECT_EQ(summary.rfind(std::to_string(rows.size()) + (rows.size() == 1 ? " recipe imported, " : " recipes imported, "), 0),
+              0u)
+        << summary;
+    EXPECT_EQ(CountOf("Cakes"), 1);
+    EXPECT_EQ(RecipeEntries(), (std::vector<std::string>{"Plum Cake"}));
 }
 
 TEST_F(ImportExportTest, ShutdownRequestDuringTheImportEndsItWithWholeCategories) {
@@ -578,6 +714,47 @@ TEST_F(ImportExportTest, ARecipeAddedJustBeforeTheImportStaysWithTheImportedOnes
     EXPECT_EQ(CountOf("Cakes"), 3);
 }
 
+// The report lists each rejected recipe by title and file with its reason, a nameless one as such;
+// with nothing rejected there is nothing to save.
+TEST_F(ImportExportTest, TheReportListsTheRejectedRecipesAndSavesOnlyWhenThereAreAny) {
+    const std::string nameless = MealMaster("", "Cakes", "      1    Egg\r\n", "  Nothing.\r\n");
+    struct Case {
+        const char* file;
+        std::string bytes;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"rejects.mmf", kNoIngredients + nameless,
+         {"Empty Pie (rejects.mmf)\t", "(no title) (rejects.mmf)\tno title"}},
+        {"good.mmf", kPlumCake, {}},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteBytes(In(c.file), c.bytes);
+        std::vector<std::string> rows;
+        bool canSave = false;
+        script.ExpectFileDialog(FileChoiceMode::OpenFiles, std::vector<std::string>{In(c.file)});
+        ExpectFound(Ok);
+        script.ExpectDialog("IMPORTREPORT_D", [&](TDialog& d) {
+            rows = Entries(*d.GetListBox(IDC_REPORT_REJECTED));
+            canSave = d.GetButton(IDC_REPORT_SAVE_REJECTED)->IsEnabled();
+            // The reasons in a column of their own at its tab stop.
+            if (!rows.empty()) {
+                TListBox& rejected = *d.GetListBox(IDC_REPORT_REJECTED);
+                EXPECT_NEAR(SecondColumnAt(rejected, rows[0].substr(0, rows[0].find('\t'))),
+                            DluToPixelsX(BaseUnitsOf(rejected.GetWidget()->font()), 150), 4);
+            }
+            Ok(d);
+        });
+        Command(CM_IMPORT_RECIPES);
+        ASSERT_EQ(rows.size(), c.rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i].rfind(c.rows[i], 0), 0u) << rows[i];
+        EXPECT_EQ(canSave, !c.rows.empty());
+    }
+}
+
 TEST_F(ImportExportTest, ExportAndSaveRejectedSayWhyTheyCouldNotWrite) {
     Seed({{"Cakes", {{"Apple Cake", "1 apple", "Bake."}}}});
     WriteBytes(In("a.mmf"), kNoIngredients);
@@ -604,6 +781,19 @@ TEST_F(ImportExportTest, ExportAndSaveRejectedSayWhyTheyCouldNotWrite) {
                              "/missing/rejected.txt: No such file or directory.",
                          "Error", MB_ICONSTOP);
     Command(CM_IMPORT_RECIPES);
+
+    // A file that opens but cannot take the bytes (a full disk) is no success either.
+    script.ExpectFileDialog(FileChoiceMode::OpenFiles, std::vector<std::string>{In("a.mmf")});
+    ExpectFound(Ok);
+    script.ExpectDialog("IMPORTREPORT_D", [](TDialog& d) {
+        TestScript::Click(d, IDC_REPORT_SAVE_REJECTED);
+        Ok(d);
+    });
+    script.ExpectFileDialog(FileChoiceMode::SaveFile, std::vector<std::string>{"/dev/full"});
+    script.ExpectMessage("Unable to write the rejected recipes to /dev/full: No space left on device.", "Error",
+                         MB_ICONSTOP);
+    Command(CM_IMPORT_RECIPES);
+    EXPECT_EQ(script.Pending(), 0u);
 }
 
 TEST_F(ImportExportTest, CancelEndsAnExportAndLeavesNoFile) {
