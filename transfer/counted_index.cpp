@@ -27,7 +27,6 @@ bool CountedIndex::Read(const std::string& path, OpenMode mode) {
     const std::size_t whole = raw.size() >= kCountSize ? (raw.size() - kCountSize) / recordSize_ : 0;
     count_ = std::min<std::size_t>(stated, whole);
     inexact_ = static_cast<std::size_t>(size) != kCountSize + std::size_t{stated} * recordSize_;
-    bytes_.assign(kCountSize, '\0');
     if (count_ > 0) {
         const auto first = raw.begin() + static_cast<std::ptrdiff_t>(kCountSize);
         bytes_.insert(bytes_.end(), first, first + static_cast<std::ptrdiff_t>(count_ * recordSize_));

@@ -2,6 +2,7 @@
 // Exports from elsewhere are outside input: whatever they say, nothing outside the export and data
 // directories is read or written, nothing crashes, and the messages are the program's own.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 
@@ -214,6 +215,34 @@ TEST_F(TransferTest, ExportIndexesThatAreNotPlainFilesAreNotWaitedOn) {
     Command(CM_SAVE_CATEGORY);
     EXPECT_EQ(CategoryEntries(), (std::vector<std::string>{"Soups"}));
     EXPECT_EQ(RecipeEntries(), (std::vector<std::string>{"Broth"}));
+}
+
+// An export index whose count promises records it does not hold is put right before the save
+// copies anything, so even a save that stops at its first category leaves a count that its records
+// bear out.
+TEST_F(TransferTest, ASaveThatStopsLeavesTheExportCountAsItsRecordsBearItOut) {
+    const CategorySpec apple = WriteExportedCategoryFiles(ExportDir(), {"Apple", "APPLE", {kBroth}});
+    const struct {
+        const char* what;
+        Bytes index, after;
+    } cases[] = {{"a count and no records", {3, 0}, {0, 0}},
+                 {"a count beyond its one record", CategoryIndexBytes({apple}, 7), CategoryIndexBytes({apple})}};
+    Seed({{"Soups", {kBroth}}});
+    std::filesystem::remove(DataPath("Soups.rcp"));
+    ASSERT_EQ(::mkfifo(DataPath("Soups.rcp").c_str(), 0600), 0);
+    Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(ExportPath("catgeory.idx"), c.index);
+        ExpectSaveCategoryDialog(ExportDir(), {0});
+        script.ExpectMessage("Unable to Copy Data File\n\nCategory \"Soups\": Soups.rcp is not a plain file.",
+                             "Error", MB_ICONSTOP);
+        ::alarm(20);  // should the copy wait for a writer after all, the test ends here instead of hanging
+        Command(CM_SAVE_CATEGORY);
+        ::alarm(0);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_EQ(ReadFile(ExportPath("catgeory.idx")), c.after);
+    }
 }
 
 }  // namespace

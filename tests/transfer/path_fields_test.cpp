@@ -139,4 +139,22 @@ TEST_F(PathFieldsTest, EnterIsTheDialogsUnlessAnEntryWasChosen) {
     EXPECT_EQ(script.Pending(), 0u);
 }
 
+// A directory chosen with F4 whose path is longer than the 119 characters a transfer takes is
+// refused, not put in the field to be cut to the name of another directory.
+TEST_F(PathFieldsTest, F4RefusesADirectoryLongerThanATransferTakes) {
+    const std::string folder = StartDir() + "/" + std::string(119 - StartDir().size(), 'd');
+    ASSERT_EQ(folder.size(), 120u);
+    std::filesystem::create_directory(folder);
+    Seed({{"Soups", {{"Broth", "bones\r\n", "Simmer."}}}});
+    Start();
+    std::string filled;
+    script.ExpectDialog("SAVECAT_D", [&](TDialog& d) { filled = BrowseIn(d, IDC_SAVECAT_DESTINATION); });
+    script.ExpectFileDialog(FileChoiceMode::OpenFolder,
+                            [&](const FileChoice&) { return std::vector<std::string>{folder}; });
+    script.ExpectMessage("Unable to use the chosen directory", "Error", MB_ICONSTOP);
+    Command(CM_SAVE_CATEGORY);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(filled, "A:\\");
+}
+
 }  // namespace

@@ -237,4 +237,73 @@ TEST_F(TransferLimitsTest, AFailedIndexWriteAfterALoadTakesTheRecipesAndTheirCou
     EXPECT_TRUE(reached) << "no failed operation made the index write fail";
 }
 
+// Whichever one operation fails during a Load Category, the data directory afterwards holds the
+// copies of the loaded category only when the list shows it: a load that stops leaves no file
+// behind that no category names.
+TEST_F(TransferLimitsTest, ALoadStoppedByAnyFailedOperationLeavesNoCopiesBehind) {
+    int stopped = 0;
+    for (long n = 1; n < 80; ++n) {
+        SCOPED_TRACE("operation " + std::to_string(n));
+        Seed({{"Soups", {kBroth}}});
+        WriteCategoryExport(ExportDir(), {{"Cakes", "CAKES", {kStew}}});
+        Start();
+        const std::vector<std::string> before = FilesIn(DataDir());
+        ScriptedRunner runner([](const std::string&) {});
+        runner.ExpectDialog("LOADCATSRC_D", [&](TDialog& d) {
+            TestScript::Type(d, IDC_LOADCAT_SOURCE, ExportDir().c_str());
+            TestScript::Click(d, IDOK);
+        });
+        runner.ExpectDialog("LOADCATLIST_D", [](TDialog& d) {
+            TestScript::Click(d, IDC_LOADCAT_SELECT_ALL);
+            TestScript::Click(d, IDOK);
+        });
+        SetFaultPlan({FaultMode::FailOnce, n});
+        Command(CM_LOAD_CATEGORY);
+        ClearFaultPlan();
+        if (CategoryEntries() == std::vector<std::string>{"Soups"}) {
+            ++stopped;
+            EXPECT_EQ(FilesIn(DataDir()), before);
+        } else {
+            EXPECT_EQ(CategoryEntries(), (std::vector<std::string>{"Cakes", "Soups"}));
+            EXPECT_EQ(FilesIn(DataDir()).size(), before.size() + 2);
+        }
+        Exit();
+        std::filesystem::remove_all(DataDir());
+        std::filesystem::create_directory(DataDir());
+        std::filesystem::remove_all(ExportDir());
+        std::filesystem::create_directory(ExportDir());
+    }
+    EXPECT_GT(stopped, 0) << "no failed operation stopped the load";
+}
+
+// A list that already holds 65,535 categories, the most "category.idx" can count, takes no loaded
+// one: the load says so and leaves the list, the store and the data directory as they were.
+TEST_F(TransferLimitsTest, LoadCategoryIntoAListOf65535CategoriesLoadsNothing) {
+    std::vector<CategorySpec> full(kFullCount);
+    char name[16];
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        std::snprintf(name, sizeof name, "C%05zu", i);
+        full[i] = {name, "SHARED.idx", "SHARED.rcp", 0};
+    }
+    WriteBytes(DataPath("SHARED.idx"), {});
+    WriteBytes(DataPath("SHARED.rcp"), {});
+    WriteBytes(DataPath("category.idx"), CategoryIndexBytes(full));
+    WriteCategoryExport(ExportDir(), {{"Cakes", "CAKES", {kStew}}});
+    Start();
+    ASSERT_EQ(Win().CategoryListBox->GetCount(), static_cast<int>(kFullCount));
+    const std::vector<std::string> files = FilesIn(DataDir());
+    const auto index = ReadFile(DataPath("category.idx"));
+    ExpectLoadCategorySource(ExportDir());
+    ExpectLoadCategoryList({0});
+    script.ExpectMessage("Unable to allocate resources.\n\nCategory \"Cakes\": there is no room for it in the "
+                         "list.\nNone of the chosen categories has been loaded.",
+                         "Error", MB_ICONSTOP);
+    Command(CM_LOAD_CATEGORY);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(Win().CategoryListBox->GetCount(), static_cast<int>(kFullCount));
+    EXPECT_EQ(Win().CategoryListBox->FindString("Cakes"), -1);
+    EXPECT_EQ(FilesIn(DataDir()), files);
+    EXPECT_EQ(ReadFile(DataPath("category.idx")), index);
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Where an export is written and found, by how its directory is typed.
-#include "tests/transfer/transfer_fixture.h"
+#include "tests/transfer/export_builder.h"
 
 namespace {
 
@@ -68,6 +68,22 @@ INSTANTIATE_TEST_SUITE_P(Forms, TypedPathTest,
                                            TypedCase{"dir/", "dir", "category.idx", "dir"},
                                            TypedCase{"dir\\", "dir", "category.idx", "dir"}),
                          [](const auto& info) { return "Form" + std::to_string(info.index); });
+
+// A directory that holds both exported indexes (saves typed both ways) offers the one the typed
+// form names, not the other.
+TEST_F(TransferTest, WithBothExportIndexesTheTypedFormChoosesWhichIsLoaded) {
+    WriteCategoryExport(ExportDir(), {{"Soups", "SOUPS", {}}}, "category.idx");
+    WriteCategoryExport(ExportDir(), {{"Cakes", "CAKES", {}}}, "catgeory.idx");
+    Start();
+    for (const auto& [typed, offered] : {std::pair{ExportDir() + "/", "Soups"}, std::pair{ExportDir(), "Cakes"}}) {
+        std::vector<std::string> listed;
+        ExpectLoadCategorySource(typed);
+        ExpectLoadCategoryList({}, false, &listed);
+        Command(CM_LOAD_CATEGORY);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_EQ(listed, std::vector<std::string>{offered}) << typed;
+    }
+}
 
 TEST_F(TransferTest, OnlyTheFirst119CharactersOfAPathAreTaken) {
     // 119 characters name the directory; the 120th, a separator, is cut off with the rest.
