@@ -9,46 +9,14 @@
 
 #include "store/record_bytes.h"
 #include "store/store_lock.h"
+#include "tests/cli/run_cli.h"
 #include "tests/exchange/import_support.h"
 
 namespace {
 
-struct Ran {
-    int code = -1;
-    std::string out, err;
-};
+using Ran = CliRun;
 
-// Runs zestory-cli with `args` in `dir`; standard output and error are caught in files.
-Ran RunCli(const std::string& dir, const std::vector<std::string>& args) {
-    const std::string outPath = dir + "/../cli-out.txt", errPath = dir + "/../cli-err.txt";
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(dir.c_str()) != 0) ::_exit(99);
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        std::vector<char*> argv;
-        std::string program = ZESTORY_CLI;
-        argv.push_back(program.data());
-        std::vector<std::string> copy = args;
-        for (std::string& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(98);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    Ran r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    auto slurp = [](const std::string& p) {
-        const Bytes b = ReadFileBytes(p);
-        return std::string(b.begin(), b.end());
-    };
-    r.out = slurp(outPath);
-    r.err = slurp(errPath);
-    return r;
-}
+Ran RunCli(const std::string& dir, const std::vector<std::string>& args) { return RunCliIn(dir, args); }
 
 // The working directory holds "recipes" (the store, dir_) and the input folder beside it.
 class CliTest : public ImportTest {
