@@ -8,43 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/cli/run_cli.h"
 #include "tests/exchange/import_support.h"
 #include "tests/store/store_bytes.h"
 
 namespace {
 
-struct Output {
-    int code = -1;
-    std::string out, err;
-};
-
-// Runs zestory-cli with `args` in `cwd`, catching standard output and error in files beside `cwd`
-// (which is always a folder of the test's own).
-Output RunCliIn(const std::string& cwd, std::vector<std::string> args) {
-    const std::string outPath = cwd + "/../out.txt", errPath = cwd + "/../err.txt";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (::chdir(cwd.c_str()) != 0 || out < 0 || err < 0) ::_exit(99);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        std::string program = ZESTORY_CLI;
-        std::vector<char*> argv{program.data()};
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(98);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    Output r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const Bytes out = ReadFileBytes(outPath), err = ReadFileBytes(errPath);
-    r.out.assign(out.begin(), out.end());
-    r.err.assign(err.begin(), err.end());
-    return r;
-}
+using Output = CliRun;
 
 // A working folder `work_` with the store in work_/recipes, and an empty folder `elsewhere_` to run in.
 class CliArgumentsTest : public ImportTest {
@@ -125,7 +95,9 @@ TEST_F(CliArgumentsTest, TooManyOrUnknownArgumentsStopTheCommandWithExitTwo) {
         const Output r = RunCliIn(elsewhere_, args);
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.err.find(c.complaint), std::string::npos) << r.err;
-        if (!c.args.empty()) EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "the command went on: " << r.err;
+        if (!c.args.empty()) {
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "the command went on: " << r.err;
+        }
         EXPECT_EQ(r.out, "");
     }
     EXPECT_FALSE(std::filesystem::exists(elsewhere_ + "/a.json"));
@@ -205,8 +177,9 @@ TEST_F(CliArgumentsTest, AnErrorThatStopsTheCommandIsSaidOnceAndChangesNothing) 
         const Output r = RunCliIn(elsewhere_, args);
         EXPECT_EQ(r.code, 2);
         EXPECT_EQ(r.err.substr(0, 13 + c.complaint.size()), "zestory-cli: " + c.complaint) << r.err;
-        if (&c == &cases[0])
+        if (&c == &cases[0]) {
             EXPECT_EQ(RunCliIn(elsewhere_, {"-C", work_, "list"}).out, "     0  Soups\n") << "imported all the same";
+        }
     }
     // A folder without a store cannot be opened, nor repaired, nor imported into when its index is no file.
     std::filesystem::remove(dir_ + "/category.idx");
