@@ -73,10 +73,6 @@ std::string FromQString(const QString& text) {
     return out;
 }
 
-std::string FromQStringComposed(const QString& text) {
-    return FromQString(text.normalized(QString::NormalizationForm_C));
-}
-
 std::optional<QString> DecodeUtf8(std::string_view bytes, bool cut) {
     if (cut) {
         // Drop a sequence that the end of the read cut short: up to three bytes behind its lead.
@@ -96,11 +92,6 @@ std::optional<QString> DecodeUtf8(std::string_view bytes, bool cut) {
     QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     if (decoder.hasError()) return std::nullopt;
     return text;
-}
-
-QString DecodeUtf8Lenient(std::string_view bytes) {
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 int CopyToBuffer(const QString& text, char* buffer, int size) {

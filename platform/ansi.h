@@ -28,17 +28,10 @@ bool IsRepresentable(const QString& text);
 // The text without the characters the code page cannot hold.
 QString KeepRepresentable(const QString& text);
 
-// Text from outside (a file that may be in UTF-8): the characters in composed form (NFC), so that a
-// letter written as base and combining accent becomes the one letter the code page holds; then as
-// FromQString.
-std::string FromQStringComposed(const QString& text);
-
 // Strict UTF-8: the text when the bytes are well-formed UTF-8 throughout, nothing otherwise. `cut`
 // says the bytes end where reading stopped, so a character cut in two at the very end is dropped
 // instead of making the bytes malformed.
 std::optional<QString> DecodeUtf8(std::string_view bytes, bool cut = false);
-// UTF-8 as far as it is well-formed; each malformed sequence becomes U+FFFD.
-QString DecodeUtf8Lenient(std::string_view bytes);
 
 // Line breaks: CR LF pairs to LF (for the widget) and back. A lone CR also becomes LF, since the
 // widget can only show it as a line break; LF becomes CR LF.
