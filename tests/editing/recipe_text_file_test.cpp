@@ -324,11 +324,13 @@ TEST_F(RecipeTextFileTest, TheImportStoresWhatTheEditorLoads) {
         const exchange::ImportSummary s = exchange::RunImport(request, {});
         ASSERT_EQ(s.imported, 1u);
         Fields stored;
-        for (CategoryNode* n = Store().CategoryList; n; n = n->Next)
-            if (FieldText(n->Rec.Name) == *request.category)
+        for (CategoryNode* n = Store().CategoryList; n; n = n->Next) {
+            if (FieldText(n->Rec.Name) == *request.category) {
                 ASSERT_TRUE(exchange::ForEachRecipe(n->Rec, [&](const exchange::StoreRecipeText& r) {
                     stored = {std::string(r.title), std::string(r.ingredients), std::string(r.directions)};
                 }));
+            }
+        }
         EXPECT_EQ(stored, loaded[i]);
     }
 }

@@ -36,7 +36,9 @@ TEST(DecodeUtf8, AReadCutShortDropsOnlyACharacterThatTheEndCutInTwo) {
         SCOPED_TRACE(c.what);
         const std::optional<QString> got = ansi::DecodeUtf8(c.bytes, c.cut);
         ASSERT_EQ(got.has_value(), c.text.has_value());
-        if (got) EXPECT_EQ(got->toStdString(), c.text->toStdString());
+        if (got) {
+            EXPECT_EQ(got->toStdString(), c.text->toStdString());
+        }
     }
     // Without saying that the read was cut, the bytes must be whole.
     EXPECT_FALSE(ansi::DecodeUtf8("ab\xE2\x82").has_value());

@@ -15,7 +15,7 @@ const SeedRecipe kStew{"Stew", "beef\r\n", "Stew it slowly."};
 
 std::vector<RecordSpec> FullRecords() {
     std::vector<RecordSpec> records(kFullCount);
-    char title[16];
+    char title[32];
     for (std::size_t i = 0; i < records.size(); ++i) {
         std::snprintf(title, sizeof title, "R%05zu", i);
         records[i] = {title, 0, 1, 1};
@@ -156,7 +156,9 @@ TEST_F(TransferLimitsTest, SaveRecipeIntoAFullExportChangesNeitherOfItsFiles) {
         EXPECT_EQ(script.Pending(), 0u);
         EXPECT_EQ(ReadFile(ExportPath("recipe.idx")), index);
         EXPECT_EQ(FileExists(ExportPath("recipe.rcp")), dataThere);
-        if (dataThere) EXPECT_EQ(ReadFile(ExportPath("recipe.rcp")), std::vector<char>({'a', 'b'}));
+        if (dataThere) {
+            EXPECT_EQ(ReadFile(ExportPath("recipe.rcp")), std::vector<char>({'a', 'b'}));
+        }
     }
 }
 
@@ -174,7 +176,9 @@ TEST_F(TransferLimitsTest, AnExportIndexThatCannotBeOpenedLeavesNoNewDataFileBeh
         Command(CM_SAVE_RECIPE);
         EXPECT_EQ(script.Pending(), 0u);
         EXPECT_EQ(FileExists(ExportPath("recipe.rcp")), dataThere);
-        if (dataThere) EXPECT_EQ(ReadFile(ExportPath("recipe.rcp")), std::vector<char>({'a', 'b'}));
+        if (dataThere) {
+            EXPECT_EQ(ReadFile(ExportPath("recipe.rcp")), std::vector<char>({'a', 'b'}));
+        }
     }
 }
 
